@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <QImage>
+#include <QObject>
+#include <QRect>
+
+#include "imaging/colour.h"
+#include "imaging/image_bytes.h"
+
+class PictureHandle;
+
+// A drawing surface held entirely off screen: its content is an image of its own size, whatever
+// window (if any) shows it. The content is built from a background colour and a background
+// picture (drawn centred, shrunk to fit when larger, never enlarged) and then drawn on with
+// pictures and lines. Widgets only paint `content()`; `changed` tells them what to repaint.
+class Canvas : public QObject {
+    Q_OBJECT
+public:
+    Canvas(int width, int height, Colour backgroundColour = kFaceColour, QObject* parent = nullptr);
+
+    int width() const;
+    int height() const;
+    // Changes the size; the content is rebuilt from background colour and picture.
+    void resize(int width, int height);
+
+    Colour backgroundColour() const { return backgroundColour_; }
+    // Stores the colour and repaints from colour and picture; what was drawn is lost.
+    void setBackgroundColour(Colour colour);
+
+    // Exactly the bytes last set (empty for none).
+    const std::vector<std::uint8_t>& backgroundPicture() const { return backgroundPicture_; }
+    // Stores the bytes and repaints from colour and picture; what was drawn is lost. Bytes that
+    // cannot be decoded leave only the colour.
+    void setBackgroundPicture(std::vector<std::uint8_t> bytes);
+    void setBackgroundPicture(const ImageBytes& image);
+
+    int penWidth() const { return penWidth_; }
+    void setPenWidth(int width);
+    Colour penColour() const { return penColour_; }
+    void setPenColour(Colour colour);
+
+    // Fills with the background colour and draws the background picture over it.
+    void clear();
+    // Draws the picture scaled to the rectangle, opaque; clipped to the canvas, negative left or top
+    // allowed. A null handle draws nothing.
+    void drawPicture(const PictureHandle& picture, int left, int top, int width, int height);
+    // A straight line with the pen (round ends, no antialiasing, so a grey pen paints one grey).
+    void drawLine(int x1, int y1, int x2, int y2);
+
+    // The whole current content as a 24-bit bitmap at the canvas's own size.
+    ImageBytes image() const;
+    // Colour integer of one pixel; 0xFFFFFFFF for a point outside the canvas.
+    Colour pointColour(int x, int y) const;
+
+    // The content as painted by widgets (Format_BGR888, the bitmap's own row layout).
+    const QImage& content() const { return content_; }
+
+signals:
+    void changed(const QRect& area);
+
+private:
+    void repaintBackground();
+
+    QImage content_;
+    Colour backgroundColour_;
+    std::vector<std::uint8_t> backgroundPicture_;
+    QImage decodedBackground_;
+    int penWidth_ = 1;
+    Colour penColour_ = kBlack;
+};

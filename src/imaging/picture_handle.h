@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+// A picture decoded from picture-file bytes and held until released. id() is a process-unique
+// non-zero number for a loaded picture and 0 for none. Move-only: the variable that holds a
+// handle owns the picture, and the picture is freed when the handle is released or destroyed.
+class PictureHandle {
+public:
+    PictureHandle() = default;
+    PictureHandle(PictureHandle&& other) noexcept;
+    PictureHandle& operator=(PictureHandle&& other) noexcept;
+    PictureHandle(const PictureHandle&) = delete;
+    PictureHandle& operator=(const PictureHandle&) = delete;
+    ~PictureHandle() = default;
+
+    std::uint32_t id() const { return id_; }
+    bool isNull() const { return id_ == 0; }
+    explicit operator bool() const { return id_ != 0; }
+    const QImage& image() const { return image_; }
+    int width() const { return image_.width(); }
+    int height() const { return image_.height(); }
+
+private:
+    friend PictureHandle loadPicture(std::span<const std::uint8_t> bytes);
+    friend void releasePicture(PictureHandle& handle);
+    explicit PictureHandle(QImage image);
+
+    std::uint32_t id_ = 0;
+    QImage image_;
+};
+
+// Loads JPEG, bitmap, icon, cursor or GIF bytes (recognised by their first bytes); a null handle
+// (id 0) for anything else, fewer than 6 bytes, PNG, or a picture decodePicture refuses.
+PictureHandle loadPicture(std::span<const std::uint8_t> bytes);
+// The same for a file read whole; a null handle when it cannot be read.
+PictureHandle loadPictureFile(const QString& path);
+// Frees the picture and leaves the handle null. Releasing a null handle does nothing.
+void releasePicture(PictureHandle& handle);
+// Pixel size of a picture file as loadPictureFile would load it; an empty size (0 x 0) when it
+// cannot be read as such a picture. Reads only what the header needs.
+QSize pictureFileSize(const QString& path);
