@@ -1,1 +1,49 @@
-// (in progress)
+#include "app/animation_box_widget.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+#include "app/mouse_pixel.h"
+
+AnimationBoxWidget::AnimationBoxWidget(QWidget* parent) : QWidget(parent), box_(width(), height()) {
+    setMouseTracking(true);
+    connect(&box_, &AnimationBox::changed, this, qOverload<>(&QWidget::update));
+}
+
+AnimationBox& AnimationBoxWidget::box() {
+    followSize();
+    return box_;
+}
+
+const AnimationBox& AnimationBoxWidget::box() const {
+    followSize();
+    return box_;
+}
+
+void AnimationBoxWidget::paintEvent(QPaintEvent* event) {
+    // No fill: the widget's own background stays transparent.
+    QPainter painter(this);
+    box_.paint(painter, event->rect());
+}
+
+void AnimationBoxWidget::resizeEvent(QResizeEvent* event) {
+    followSize();
+    QWidget::resizeEvent(event);
+}
+
+void AnimationBoxWidget::mousePressEvent(QMouseEvent* event) {
+    emit mousePressed(event->button(), pixelAt(event));
+}
+
+void AnimationBoxWidget::mouseMoveEvent(QMouseEvent* event) {
+    emit mouseMoved(event->buttons(), pixelAt(event));
+}
+
+void AnimationBoxWidget::mouseReleaseEvent(QMouseEvent* event) {
+    emit mouseReleased(event->button(), pixelAt(event));
+}
+
+void AnimationBoxWidget::followSize() const {
+    if (box_.width() != width() || box_.height() != height())
+        box_.resize(width(), height());
+}

@@ -56,11 +56,15 @@ private:
         int id = 0;
         QPoint position;
         QImage picture;
+        // The picture as drawn: pre-scaled (area averaged) when the scale shrinks it, otherwise
+        // the picture itself, enlarged while painting.
+        QImage shown;
         int scaleX = 1000;
         int scaleY = 1000;
     };
     Object* find(int id);
     static QRect objectRect(const Object& object);
+    static void refreshShown(Object& object);
 
     int width_;
     int height_;

@@ -1,1 +1,149 @@
-// (in progress)
+#include "imaging/canvas.h"
+
+#include <algorithm>
+
+#include <QPainter>
+#include <QPen>
+
+#include "imaging/bitmap_conversion.h"
+#include "imaging/picture_decoder.h"
+#include "imaging/picture_geometry.h"
+#include "imaging/picture_handle.h"
+
+namespace {
+
+constexpr Colour kOutside = 0xFFFFFFFFu;
+
+// A well-formed 24-bit bitmap (every canvas image is one) is copied row by row; anything else
+// goes through the decoder, which refuses PNG as picture handles do.
+QImage decodeBackground(const ImageBytes& bytes) {
+    if (bytes.isEmpty())
+        return {};
+    if (bytes.isWellFormed())
+        return qImageFromImageBytes(bytes);
+    return decodePicture(bytes.bytes());
+}
+
+} // namespace
+
+Canvas::Canvas(int width, int height, Colour backgroundColour, QObject* parent)
+    : QObject(parent), backgroundColour_(backgroundColour) {
+    background_ = composeBackground(QSize(width, height));
+    content_ = background_;
+}
+
+int Canvas::width() const {
+    return content_.width();
+}
+
+int Canvas::height() const {
+    return content_.height();
+}
+
+void Canvas::resize(int width, int height) {
+    background_ = composeBackground(QSize(width, height));
+    content_ = background_;
+    emit changed(content_.rect());
+}
+
+void Canvas::setBackgroundColour(Colour colour) {
+    backgroundColour_ = colour;
+    repaintBackground();
+}
+
+void Canvas::setBackgroundPicture(std::vector<std::uint8_t> bytes) {
+    ImageBytes picture(std::move(bytes));
+    decodedBackground_ = decodeBackground(picture);
+    backgroundPicture_ = std::move(picture).takeBytes();
+    repaintBackground();
+}
+
+void Canvas::setBackgroundPicture(const ImageBytes& image) {
+    setBackgroundPicture(image.bytes());
+}
+
+void Canvas::setPenWidth(int width) {
+    penWidth_ = std::max(1, width);
+}
+
+void Canvas::setPenColour(Colour colour) {
+    penColour_ = colour;
+}
+
+void Canvas::clear() {
+    content_ = background_;
+    emit changed(content_.rect());
+}
+
+void Canvas::drawPicture(const PictureHandle& picture, int left, int top, int width, int height) {
+    const QRect target(left, top, width, height);
+    // QRect would treat a negative size as a mirrored rectangle; here it is no area at all.
+    if (picture.isNull() || target.isEmpty())
+        return;
+    const QRect visible = target.intersected(content_.rect());
+    if (visible.isEmpty())
+        return;
+    {
+        QPainter painter(&content_);
+        drawPictureScaled(painter, target, picture.image());
+    }
+    emit changed(visible);
+}
+
+void Canvas::drawLine(int x1, int y1, int x2, int y2) {
+    if (content_.isNull())
+        return;
+    {
+        QPainter painter(&content_);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(
+            QPen(toQColor(penColour_), penWidth_, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        // A line of no length is the pen's round dot (a click paints one), which the painter
+        // only draws as a point.
+        if (x1 == x2 && y1 == y2)
+            painter.drawPoint(x1, y1);
+        else
+            painter.drawLine(x1, y1, x2, y2);
+    }
+    // The stroke reaches half the pen width past its ends; a little more covers rounding.
+    const int reach = penWidth_ / 2 + 2;
+    const QRect line = QRect(QPoint(x1, y1), QPoint(x2, y2)).normalized();
+    const QRect touched = line.adjusted(-reach, -reach, reach, reach).intersected(content_.rect());
+    if (!touched.isEmpty())
+        emit changed(touched);
+}
+
+ImageBytes Canvas::image() const {
+    return imageBytesFromQImage(content_);
+}
+
+Colour Canvas::pointColour(int x, int y) const {
+    if (!content_.rect().contains(x, y))
+        return kOutside;
+    // Format_BGR888 keeps each pixel as blue, green, red bytes.
+    const uchar* pixel = content_.constScanLine(y) + static_cast<std::ptrdiff_t>(x) * 3;
+    return colourFromRgb(pixel[2], pixel[1], pixel[0]);
+}
+
+void Canvas::repaintBackground() {
+    background_ = composeBackground(content_.size());
+    content_ = background_;
+    emit changed(content_.rect());
+}
+
+QImage Canvas::composeBackground(QSize size) const {
+    if (size.isEmpty())
+        return {};
+    // An opaque picture of exactly the canvas's size covers it: no fill, at most a conversion
+    // (none for a canvas image set back as the background).
+    if (decodedBackground_.size() == size && !decodedBackground_.hasAlphaChannel())
+        return decodedBackground_.convertToFormat(QImage::Format_BGR888);
+    QImage composed(size, QImage::Format_BGR888);
+    composed.fill(toQColor(backgroundColour_));
+    const QRect target = centredShrinkRect(decodedBackground_.size(), size);
+    if (!target.isEmpty()) {
+        QPainter painter(&composed);
+        drawPictureScaled(painter, target, decodedBackground_);
+    }
+    return composed;
+}

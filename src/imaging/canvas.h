@@ -44,10 +44,12 @@ public:
 
     // Fills with the background colour and draws the background picture over it.
     void clear();
-    // Draws the picture scaled to the rectangle, opaque; clipped to the canvas, negative left or top
-    // allowed. A null handle draws nothing.
+    // Draws the picture scaled to the rectangle, opaque; clipped to the canvas, negative left or
+    // top allowed. A null handle or a rectangle of no area draws nothing. Transparent pixels of
+    // icons and GIFs leave the canvas as it was.
     void drawPicture(const PictureHandle& picture, int left, int top, int width, int height);
     // A straight line with the pen (round ends, no antialiasing, so a grey pen paints one grey).
+    // Equal ends paint a dot of the pen's width.
     void drawLine(int x1, int y1, int x2, int y2);
 
     // The whole current content as a 24-bit bitmap at the canvas's own size.
@@ -63,8 +65,12 @@ signals:
 
 private:
     void repaintBackground();
+    QImage composeBackground(QSize size) const;
 
     QImage content_;
+    // Colour and picture composed at the canvas's size; clearing shares it with content_ and the
+    // next drawing copies it once.
+    QImage background_;
     Colour backgroundColour_;
     std::vector<std::uint8_t> backgroundPicture_;
     QImage decodedBackground_;

@@ -1,1 +1,89 @@
-// (in progress)
+#include "imaging/picture_handle.h"
+
+#include <algorithm>
+#include <atomic>
+#include <utility>
+
+#include <QByteArray>
+#include <QFile>
+
+#include "imaging/picture_decoder.h"
+#include "imaging/picture_format.h"
+
+namespace {
+
+// Larger files are not pictures this program loads, and reading them whole would cost too much.
+constexpr qint64 kMaxPictureFileBytes = qint64{512} * 1024 * 1024;
+
+// pictureFileSize reads this much first and then four times more each round, for headers that
+// sit behind large metadata (a JPEG's EXIF thumbnail, ICC profile and the like).
+constexpr qint64 kFirstHeaderRead = 64 * 1024;
+
+std::uint32_t nextPictureId() {
+    static std::atomic<std::uint32_t> counter{1};
+    std::uint32_t id = 0;
+    while (id == 0) // 0 means "no picture"; skip it should the counter ever wrap
+        id = counter.fetch_add(1, std::memory_order_relaxed);
+    return id;
+}
+
+std::span<const std::uint8_t> asBytes(const QByteArray& data) {
+    return {reinterpret_cast<const std::uint8_t*>(data.constData()),
+            static_cast<std::size_t>(data.size())};
+}
+
+bool openPictureFile(QFile& file) {
+    return file.open(QIODevice::ReadOnly) && file.size() <= kMaxPictureFileBytes;
+}
+
+} // namespace
+
+PictureHandle::PictureHandle(QImage image) : id_(nextPictureId()), image_(std::move(image)) {}
+
+PictureHandle::PictureHandle(PictureHandle&& other) noexcept
+    : id_(std::exchange(other.id_, 0)), image_(std::exchange(other.image_, QImage())) {}
+
+PictureHandle& PictureHandle::operator=(PictureHandle&& other) noexcept {
+    if (this != &other) {
+        id_ = std::exchange(other.id_, 0);
+        image_ = std::exchange(other.image_, QImage());
+    }
+    return *this;
+}
+
+PictureHandle loadPicture(std::span<const std::uint8_t> bytes) {
+    QImage image = decodePicture(bytes, PngPolicy::Refuse);
+    if (image.isNull())
+        return {};
+    return PictureHandle(std::move(image));
+}
+
+PictureHandle loadPictureFile(const QString& path) {
+    QFile file(path);
+    if (!openPictureFile(file))
+        return {};
+    const QByteArray data = file.readAll();
+    return loadPicture(asBytes(data));
+}
+
+void releasePicture(PictureHandle& handle) {
+    handle.id_ = 0;
+    handle.image_ = QImage();
+}
+
+QSize pictureFileSize(const QString& path) {
+    QFile file(path);
+    if (!openPictureFile(file))
+        return QSize(0, 0);
+    const qint64 total = file.size();
+    QByteArray head;
+    for (qint64 want = kFirstHeaderRead;; want *= 4) {
+        const QByteArray more = file.read(std::min(want, total) - head.size());
+        head += more;
+        const QSize size = pictureSize(asBytes(head), PngPolicy::Refuse);
+        const PictureFormat format = sniffPictureFormat(asBytes(head));
+        const bool mayNeedMore = format != PictureFormat::Unknown && format != PictureFormat::Png;
+        if (!size.isEmpty() || !mayNeedMore || more.isEmpty() || head.size() >= total)
+            return size;
+    }
+}

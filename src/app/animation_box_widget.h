@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QPoint>
+#include <QWidget>
+
+#include "imaging/animation_box.h"
+
+// A window onto an AnimationBox of the widget's own size. Only the objects are painted; whatever
+// lies behind the widget shows through everywhere else.
+class AnimationBoxWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit AnimationBoxWidget(QWidget* parent = nullptr);
+
+    // The box, first brought to the widget's current size (a hidden widget gets its geometry
+    // without a resize event, so the size is also checked here).
+    AnimationBox& box();
+    const AnimationBox& box() const;
+
+signals:
+    // The button that went down or up, or all buttons held during a move; positions in box pixels.
+    void mousePressed(Qt::MouseButton button, const QPoint& position);
+    void mouseMoved(Qt::MouseButtons buttons, const QPoint& position);
+    void mouseReleased(Qt::MouseButton button, const QPoint& position);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void followSize() const;
+
+    // Mutable so that const readers also see the box at the widget's size.
+    mutable AnimationBox box_;
+};

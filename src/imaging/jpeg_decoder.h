@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include <QImage>
+#include <QSize>
+
+// JPEG decoding straight through libjpeg-turbo. Results are Format_RGB32, grayscale and CMYK
+// pictures included. A null image for truncated or damaged data, or for a declared size of 0 or
+// above kMaxPicturePixels; the size is checked before any pixel memory is allocated.
+QImage decodeJpeg(std::span<const std::uint8_t> bytes);
+
+// Decodes at the smallest DCT scale of 1/8, 1/4, 1/2 and 1/1 whose result is still at least
+// `minimumSize` in both directions (a direction of 0 or less asks for nothing). At full size when
+// the picture is smaller than `minimumSize`. Refuses what decodeJpeg refuses.
+QImage decodeJpegAtLeast(std::span<const std::uint8_t> bytes, QSize minimumSize);
+
+// The declared size, from the header alone; 0 x 0 when the header cannot be read or the size is
+// refused.
+QSize jpegSize(std::span<const std::uint8_t> bytes);

@@ -1,0 +1,238 @@
+#pragma once
+
+// Pictures made in code for the picture loader tests; nothing binary is kept in the repository.
+
+#include <array>
+#include <cstdint>
+#include <cstdio> // jpeglib.h expects FILE and size_t to be declared
+#include <cstdlib>
+#include <random>
+#include <span>
+#include <vector>
+
+#include <jpeglib.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageWriter>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace picture_fixture {
+
+using Bytes = std::vector<std::uint8_t>;
+
+inline constexpr int kWidth = 64;
+inline constexpr int kHeight = 48;
+// Top-left, top-right, bottom-left, bottom-right.
+inline constexpr std::array<QRgb, 4> kQuadrants = {qRgb(220, 30, 40), qRgb(20, 200, 60),
+                                                   qRgb(30, 40, 210), qRgb(250, 250, 250)};
+
+// 64 x 48 in four coloured quadrants, so size, colours and orientation all show.
+inline QImage quadrantImage() {
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    QPainter painter(&image);
+    const int w = kWidth / 2, h = kHeight / 2;
+    painter.fillRect(0, 0, w, h, QColor(kQuadrants[0]));
+    painter.fillRect(w, 0, w, h, QColor(kQuadrants[1]));
+    painter.fillRect(0, h, w, h, QColor(kQuadrants[2]));
+    painter.fillRect(w, h, w, h, QColor(kQuadrants[3]));
+    return image;
+}
+
+inline Bytes toBytes(const QByteArray& data) {
+    return Bytes(data.begin(), data.end());
+}
+
+inline Bytes encode(const QImage& image, const char* format, bool progressive = false) {
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (qstrcmp(format, "jpg") == 0)
+        writer.setQuality(95);
+    writer.setProgressiveScanWrite(progressive);
+    EXPECT_TRUE(writer.write(image)) << format << ": " << writer.errorString().toStdString();
+    return toBytes(data);
+}
+
+inline Bytes prefix(const Bytes& bytes, std::size_t count) {
+    return Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+inline void putLe16(Bytes& b, std::size_t at, unsigned v) {
+    b[at] = static_cast<std::uint8_t>(v);
+    b[at + 1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+inline void putLe32(Bytes& b, std::size_t at, std::uint32_t v) {
+    putLe16(b, at, v & 0xFFFF);
+    putLe16(b, at + 2, v >> 16);
+}
+
+// The signature followed by `count` random bytes.
+inline Bytes signatureThenNoise(Bytes signature, std::size_t count, unsigned seed) {
+    std::mt19937 random(seed);
+    for (std::size_t i = 0; i < count; ++i)
+        signature.push_back(static_cast<std::uint8_t>(random()));
+    return signature;
+}
+
+// GIF.
+
+// A GIF of up to four colours. Every pair of pixels follows an LZW clear code, which keeps codes 3
+// bits wide and the encoder trivial.
+inline Bytes gif(int width, int height, const std::array<QRgb, 4>& palette,
+                 const std::vector<std::uint8_t>& indices, int transparentIndex = -1) {
+    Bytes g = {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0x81, 0, 0};
+    putLe16(g, 6, width);
+    putLe16(g, 8, height);
+    for (QRgb c : palette)
+        g.insert(g.end(), {static_cast<std::uint8_t>(qRed(c)), static_cast<std::uint8_t>(qGreen(c)),
+                           static_cast<std::uint8_t>(qBlue(c))});
+    if (transparentIndex >= 0)
+        g.insert(g.end(), {0x21, 0xF9, 4, 1, 0, 0, static_cast<std::uint8_t>(transparentIndex), 0});
+    g.insert(g.end(), {0x2C, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2}); // descriptor, LZW code size 2
+    putLe16(g, g.size() - 6, width);
+    putLe16(g, g.size() - 4, height);
+
+    Bytes data;
+    std::uint32_t bits = 0;
+    int count = 0;
+    auto put = [&](unsigned code) {
+        bits |= code << count;
+        for (count += 3; count >= 8; count -= 8, bits >>= 8)
+            data.push_back(static_cast<std::uint8_t>(bits));
+    };
+    constexpr unsigned kClear = 4, kEnd = 5;
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+        if (i % 2 == 0)
+            put(kClear);
+        put(indices[i]);
+    }
+    put(kEnd);
+    if (count > 0)
+        data.push_back(static_cast<std::uint8_t>(bits));
+    for (std::size_t i = 0; i < data.size(); i += 255) {
+        const std::size_t n = std::min<std::size_t>(255, data.size() - i);
+        g.push_back(static_cast<std::uint8_t>(n));
+        g.insert(g.end(), data.begin() + static_cast<std::ptrdiff_t>(i),
+                 data.begin() + static_cast<std::ptrdiff_t>(i + n));
+    }
+    g.push_back(0);    // end of the frame's data
+    g.push_back(0x3B); // trailer
+    return g;
+}
+
+inline Bytes quadrantGif(int transparentQuadrant = -1) {
+    std::vector<std::uint8_t> indices;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            indices.push_back(
+                static_cast<std::uint8_t>((y >= kHeight / 2) * 2 + (x >= kWidth / 2)));
+    return gif(kWidth, kHeight, kQuadrants, indices, transparentQuadrant);
+}
+
+// JPEG.
+
+// Offset of the first frame header (SOF0..SOF2) marker.
+inline std::size_t jpegFrameHeader(const Bytes& jpeg) {
+    std::size_t at = 2;
+    while (at + 4 <= jpeg.size() && jpeg[at] == 0xFF) {
+        if (jpeg[at + 1] >= 0xC0 && jpeg[at + 1] <= 0xC2)
+            return at;
+        at += 2 + (jpeg[at + 2] << 8 | jpeg[at + 3]);
+    }
+    ADD_FAILURE() << "no frame header";
+    return 0;
+}
+
+inline Bytes withJpegSize(Bytes jpeg, unsigned width, unsigned height) {
+    const std::size_t at = jpegFrameHeader(jpeg);
+    jpeg[at + 5] = static_cast<std::uint8_t>(height >> 8);
+    jpeg[at + 6] = static_cast<std::uint8_t>(height);
+    jpeg[at + 7] = static_cast<std::uint8_t>(width >> 8);
+    jpeg[at + 8] = static_cast<std::uint8_t>(width);
+    return jpeg;
+}
+
+// Segments placed before the frame header, as a camera's EXIF thumbnail and ICC profile would be.
+inline Bytes withLeadingMetadata(const Bytes& jpeg, std::size_t segments) {
+    Bytes out(jpeg.begin(), jpeg.begin() + 2);
+    for (std::size_t i = 0; i < segments; ++i) {
+        out.insert(out.end(), {0xFF, 0xE1, 0xFF, 0xFF}); // APP1 of the largest length
+        out.insert(out.end(), 0xFFFF - 2, static_cast<std::uint8_t>(i));
+    }
+    out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
+    return out;
+}
+
+// A one-colour CMYK JPEG written by libjpeg: as YCCK or CMYK, with or without the Adobe marker
+// (whose presence means the channels are stored inverted).
+inline Bytes cmykJpeg(std::array<std::uint8_t, 4> cmyk, J_COLOR_SPACE stored, bool adobe) {
+    constexpr int kSide = 16;
+    if (adobe)
+        for (auto& v : cmyk)
+            v = static_cast<std::uint8_t>(255 - v);
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &out, &size);
+    info.image_width = kSide;
+    info.image_height = kSide;
+    info.input_components = 4;
+    info.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&info);
+    jpeg_set_colorspace(&info, stored);
+    jpeg_set_quality(&info, 100, TRUE);
+    info.write_Adobe_marker = adobe;
+    jpeg_start_compress(&info, TRUE);
+    std::vector<std::uint8_t> row;
+    for (int x = 0; x < kSide; ++x)
+        row.insert(row.end(), cmyk.begin(), cmyk.end());
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    Bytes bytes(out, out + size);
+    std::free(out);
+    return bytes;
+}
+
+// Checks.
+
+inline void expectColourNear(QRgb actual, QRgb expected, int tolerance) {
+    EXPECT_NEAR(qRed(actual), qRed(expected), tolerance);
+    EXPECT_NEAR(qGreen(actual), qGreen(expected), tolerance);
+    EXPECT_NEAR(qBlue(actual), qBlue(expected), tolerance);
+}
+
+// Samples the middle of each quadrant, whatever the image's size.
+inline void expectQuadrants(const QImage& image, int tolerance) {
+    const int w = image.width(), h = image.height();
+    const std::array<QPoint, 4> centres = {QPoint(w / 4, h / 4), QPoint(3 * w / 4, h / 4),
+                                           QPoint(w / 4, 3 * h / 4), QPoint(3 * w / 4, 3 * h / 4)};
+    for (std::size_t i = 0; i < centres.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "quadrant " << i);
+        expectColourNear(image.pixel(centres[i]), kQuadrants[i], tolerance);
+    }
+}
+
+// Format_RGB32 promises 0xFF in every pixel's top byte; painting goes wrong without it.
+inline bool everyPixelOpaque(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(row[x]) != 255)
+                return false;
+    }
+    return true;
+}
+
+} // namespace picture_fixture
