@@ -39,7 +39,7 @@ bool AnimationBox::setObjectPicture(int id, std::span<const std::uint8_t> bytes)
     Object* object = find(id);
     if (!object)
         return false;
-    object->picture = decodePicture(bytes, PngPolicy::Accept);
+    object->picture = decodeObjectPicture(bytes);
     refreshShown(*object);
     emit changed();
     return !object->picture.isNull();
@@ -119,5 +119,30 @@ QRect AnimationBox::objectRect(const Object& object) {
 void AnimationBox::refreshShown(Object& object) {
     const QSize size = objectRect(object).size();
     const bool shrunk = !size.isEmpty() && shrinksPicture(object.picture.size(), size);
-    object.shown = shrunk ? smoothlyScaled(object.picture, size) : object.picture;
+    if (!shrunk) {
+        object.shown = object.picture;
+        return;
+    }
+    DecodedPicture& last = lastDecoded_;
+    const bool fromLast = object.picture.cacheKey() == last.picture.cacheKey();
+    if (fromLast && last.shownSize == size) {
+        object.shown = last.shown;
+        return;
+    }
+    object.shown = smoothlyScaled(object.picture, size);
+    if (fromLast) {
+        last.shownSize = size;
+        last.shown = object.shown;
+    }
+}
+
+QImage AnimationBox::decodeObjectPicture(std::span<const std::uint8_t> bytes) {
+    // Canvas images (the working preview) need no decoder, only a copy of their rows.
+    QImage bitmap = qImageFromBitmapBytes(bytes);
+    if (!bitmap.isNull())
+        return bitmap;
+    if (!std::equal(bytes.begin(), bytes.end(), lastDecoded_.bytes.begin(),
+                    lastDecoded_.bytes.end()))
+        lastDecoded_ = {{bytes.begin(), bytes.end()}, decodePicture(bytes, PngPolicy::Accept), {}, {}};
+    return lastDecoded_.picture;
 }

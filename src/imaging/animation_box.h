@@ -64,7 +64,18 @@ private:
     };
     Object* find(int id);
     static QRect objectRect(const Object& object);
-    static void refreshShown(Object& object);
+    void refreshShown(Object& object);
+    QImage decodeObjectPicture(std::span<const std::uint8_t> bytes);
+
+    // The last picture decoded from file bytes other than a canvas bitmap, and its last shrunk
+    // copy: the same foreground is set again at every composition.
+    struct DecodedPicture {
+        std::vector<std::uint8_t> bytes;
+        QImage picture;
+        QSize shownSize;
+        QImage shown;
+    };
+    DecodedPicture lastDecoded_;
 
     int width_;
     int height_;

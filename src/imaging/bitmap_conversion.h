@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <span>
+
 #include <QImage>
 
 #include "imaging/image_bytes.h"
@@ -10,6 +13,9 @@
 // stored, not composed over a colour).
 ImageBytes imageBytesFromQImage(const QImage& image);
 
-// A well-formed ImageBytes as a Format_BGR888 image (whose rows have the same layout, top-down);
-// a null image when the bytes are not well formed.
-QImage qImageFromImageBytes(const ImageBytes& image);
+// Well-formed bitmap bytes (see BitmapView) as a Format_BGR888 image, whose rows have the same
+// layout top-down; a null image when the bytes are not well formed.
+QImage qImageFromBitmapBytes(std::span<const std::uint8_t> bytes);
+inline QImage qImageFromImageBytes(const ImageBytes& image) {
+    return qImageFromBitmapBytes(image.bytes());
+}

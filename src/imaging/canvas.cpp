@@ -1,6 +1,7 @@
 #include "imaging/canvas.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <QPainter>
 #include <QPen>
@@ -22,6 +23,20 @@ QImage decodeBackground(const ImageBytes& bytes) {
     if (bytes.isWellFormed())
         return qImageFromImageBytes(bytes);
     return decodePicture(bytes.bytes());
+}
+
+// Copies the part of an opaque Format_BGR888 picture placed at `at` that lies on the target, row
+// by row: the same format on both sides needs no painter.
+void copyRows(const QImage& picture, QPoint at, QImage& target) {
+    const QRect area = QRect(at, picture.size()).intersected(target.rect());
+    if (area.isEmpty())
+        return;
+    const std::size_t rowBytes = static_cast<std::size_t>(area.width()) * 3;
+    const int fromX = area.left() - at.x();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const uchar* from = picture.constScanLine(y - at.y()) + fromX * 3;
+        std::memcpy(target.scanLine(y) + area.left() * 3, from, rowBytes);
+    }
 }
 
 } // namespace
@@ -47,6 +62,9 @@ void Canvas::resize(int width, int height) {
 }
 
 void Canvas::setBackgroundColour(Colour colour) {
+    // The same colour over an untouched canvas would repaint exactly what is there.
+    if (colour == backgroundColour_ && content_.cacheKey() == background_.cacheKey())
+        return;
     backgroundColour_ = colour;
     repaintBackground();
 }
@@ -60,6 +78,10 @@ void Canvas::setBackgroundPicture(std::vector<std::uint8_t> bytes) {
 
 void Canvas::setBackgroundPicture(const ImageBytes& image) {
     setBackgroundPicture(image.bytes());
+}
+
+void Canvas::setBackgroundPicture(ImageBytes&& image) {
+    setBackgroundPicture(std::move(image).takeBytes());
 }
 
 void Canvas::setPenWidth(int width) {
@@ -83,11 +105,29 @@ void Canvas::drawPicture(const PictureHandle& picture, int left, int top, int wi
     const QRect visible = target.intersected(content_.rect());
     if (visible.isEmpty())
         return;
+    if (shrinksPicture(picture.image().size(), target.size())) {
+        const QImage& shrunk = scaledPicture(picture, target.size());
+        if (!shrunk.hasAlphaChannel()) {
+            copyRows(shrunk, target.topLeft(), content_);
+            emit changed(visible);
+            return;
+        }
+    }
     {
         QPainter painter(&content_);
         drawPictureScaled(painter, target, picture.image());
     }
     emit changed(visible);
+}
+
+const QImage& Canvas::scaledPicture(const PictureHandle& picture, QSize size) {
+    if (scaled_.id != picture.id() || scaled_.size != size) {
+        QImage shrunk = smoothlyScaled(picture.image(), size);
+        if (!shrunk.hasAlphaChannel())
+            shrunk.convertTo(QImage::Format_BGR888);
+        scaled_ = {picture.id(), size, std::move(shrunk)};
+    }
+    return scaled_.image;
 }
 
 void Canvas::drawLine(int x1, int y1, int x2, int y2) {

@@ -36,6 +36,7 @@ public:
     // cannot be decoded leave only the colour.
     void setBackgroundPicture(std::vector<std::uint8_t> bytes);
     void setBackgroundPicture(const ImageBytes& image);
+    void setBackgroundPicture(ImageBytes&& image);
 
     int penWidth() const { return penWidth_; }
     void setPenWidth(int width);
@@ -46,7 +47,8 @@ public:
     void clear();
     // Draws the picture scaled to the rectangle, opaque; clipped to the canvas, negative left or
     // top allowed. A null handle or a rectangle of no area draws nothing. Transparent pixels of
-    // icons and GIFs leave the canvas as it was.
+    // icons and GIFs leave the canvas as it was. A shrunk picture is kept, so drawing the same
+    // picture at the same size again (a placement click) costs a copy, not a rescale.
     void drawPicture(const PictureHandle& picture, int left, int top, int width, int height);
     // A straight line with the pen (round ends, no antialiasing, so a grey pen paints one grey).
     // Equal ends paint a dot of the pen's width.
@@ -74,6 +76,14 @@ private:
     Colour backgroundColour_;
     std::vector<std::uint8_t> backgroundPicture_;
     QImage decodedBackground_;
+    // The last picture drawn shrunk: its id, the size and the shrunk copy in the content's format.
+    struct ScaledPicture {
+        std::uint32_t id = 0;
+        QSize size;
+        QImage image;
+    };
+    const QImage& scaledPicture(const PictureHandle& picture, QSize size);
+    ScaledPicture scaled_;
     int penWidth_ = 1;
     Colour penColour_ = kBlack;
 };

@@ -4,27 +4,31 @@
 #include <cstdint>
 #include <vector>
 
+#include "imaging/bitmap_view.h"
+
 // An image held as the complete bytes of a 24-bit uncompressed bitmap file: a 54-byte header, then
 // rows from the bottom row up, pixels as blue, green, red, each row filled with zero bytes to a
 // multiple of 4 bytes. Every canvas image has this form. An empty value means "no picture".
 //
-// The value holds whatever bytes it is given; the header accessors read them as they are and give 0
-// when the bytes are too short to hold the field.
+// The value holds whatever bytes it is given; the header accessors (BitmapView) read them as they
+// are and give 0 when the bytes are too short to hold the field.
 class ImageBytes {
 public:
-    static constexpr std::size_t kHeaderSize = 54;
-    static constexpr int kBitCount = 24;
+    static constexpr std::size_t kHeaderSize = BitmapView::kHeaderSize;
+    static constexpr int kBitCount = BitmapView::kBitCount;
 
     ImageBytes() = default;
     explicit ImageBytes(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
 
     // A well-formed image of the given size, every pixel black. Empty for a size of 0 or less.
     static ImageBytes blank(int width, int height);
+    // The 54 header bytes of a well-formed image of that size; empty for a size of 0 or less.
+    static std::vector<std::uint8_t> headerFor(int width, int height);
 
-    // Bytes per stored row for a width: width * 3 rounded up to a multiple of 4.
-    static std::size_t strideFor(int width);
-    // Length of a well-formed image of that size: 54 + stride * height.
-    static std::size_t fileSizeFor(int width, int height);
+    static std::size_t strideFor(int width) { return BitmapView::strideFor(width); }
+    static std::size_t fileSizeFor(int width, int height) {
+        return BitmapView::fileSizeFor(width, height);
+    }
 
     const std::vector<std::uint8_t>& bytes() const { return bytes_; }
     std::vector<std::uint8_t> takeBytes() && { return std::move(bytes_); }
@@ -32,32 +36,23 @@ public:
     std::size_t size() const { return bytes_.size(); }
     const std::uint8_t* data() const { return bytes_.data(); }
 
-    // Header fields, read little-endian from their byte positions.
-    std::uint32_t fileSizeField() const { return readU32(2); }
-    std::uint32_t pixelOffset() const { return readU32(10); }
-    std::uint32_t headerSize() const { return readU32(14); }
-    std::int32_t width() const { return static_cast<std::int32_t>(readU32(18)); }
-    std::int32_t height() const { return static_cast<std::int32_t>(readU32(22)); }
-    int planes() const { return readU16(26); }
-    int bitCount() const { return readU16(28); }
-    std::uint32_t compression() const { return readU32(30); }
-    std::uint32_t pixelDataSize() const { return readU32(34); }
-
-    // True when the bytes are exactly the layout above: "BM", 24 bits, no compression, positive
-    // width and height, pixels at 54 and a length of 54 + stride * height.
-    bool isWellFormed() const;
-
-    // Pixel at column x, row y counted from the top, as a colour integer. Requires isWellFormed()
-    // and a point inside the image.
-    std::uint32_t pixel(int x, int y) const;
-    // Offset of the first byte of row y (counted from the top). Requires isWellFormed().
-    std::size_t rowOffset(int y) const;
+    // The header and pixel layout read over these bytes.
+    BitmapView view() const { return BitmapView(bytes_); }
+    std::uint32_t fileSizeField() const { return view().fileSizeField(); }
+    std::uint32_t pixelOffset() const { return view().pixelOffset(); }
+    std::uint32_t headerSize() const { return view().headerSize(); }
+    std::int32_t width() const { return view().width(); }
+    std::int32_t height() const { return view().height(); }
+    int planes() const { return view().planes(); }
+    int bitCount() const { return view().bitCount(); }
+    std::uint32_t compression() const { return view().compression(); }
+    std::uint32_t pixelDataSize() const { return view().pixelDataSize(); }
+    bool isWellFormed() const { return view().isWellFormed(); }
+    std::uint32_t pixel(int x, int y) const { return view().pixel(x, y); }
+    std::size_t rowOffset(int y) const { return view().rowOffset(y); }
 
     friend bool operator==(const ImageBytes&, const ImageBytes&) = default;
 
 private:
-    std::uint32_t readU32(std::size_t at) const;
-    int readU16(std::size_t at) const;
-
     std::vector<std::uint8_t> bytes_;
 };

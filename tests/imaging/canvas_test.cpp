@@ -375,6 +375,26 @@ TEST(Canvas, DrawPictureWithNegativeOffsetsIsClipped) {
     EXPECT_EQ(shrunk.pointColour(10, 30), kBackdrop);
 }
 
+TEST(Canvas, KeptShrunkPicturesNeverStandInForAnotherPictureOrSize) {
+    const PictureHandle first = loadPicture(bitmapBytes(quarters(100, 100)));
+    QImage plain(100, 100, QImage::Format_RGB32);
+    plain.fill(kTopRight);
+    const PictureHandle second = loadPicture(bitmapBytes(plain));
+    Canvas canvas(64, 48, kBackdrop);
+
+    canvas.drawPicture(first, 0, 0, 40, 40);
+    canvas.clear();
+    canvas.drawPicture(first, 0, 0, 40, 40); // drawn again from the kept copy
+    EXPECT_EQ(canvas.pointColour(5, 5), colourFromQColor(kTopLeft));
+    EXPECT_EQ(canvas.pointColour(35, 35), colourFromQColor(kBottomRight));
+    EXPECT_EQ(canvas.pointColour(45, 5), kBackdrop);
+
+    canvas.drawPicture(first, 0, 0, 20, 20); // another size
+    EXPECT_EQ(canvas.pointColour(15, 15), colourFromQColor(kBottomRight));
+    canvas.drawPicture(second, 0, 0, 20, 20); // another picture at the same size
+    EXPECT_EQ(canvas.pointColour(5, 5), colourFromQColor(kTopRight));
+}
+
 TEST(Canvas, DrawPictureAveragesWhenShrinkingStrongly) {
     // Every third column white: each pixel of the 1/8 size averages 8 columns, 2 or 3 of them
     // white (64 or 96), where sampling a few source pixels would give black or bright columns.

@@ -1,0 +1,122 @@
+// A placement click with a 12-megapixel camera photo as the subject: rebuildComposite at the
+// working size, the same in retouch mode (which adds the 1024 x 768 output mask), a zoom click
+// (the subject drawn at a new size), and a bare 1024 x 768 blend as the yardstick.
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include "imaging/allocator_tuning.h"
+#include "imaging/bitmap_conversion.h"
+#include "imaging/chroma_key.h"
+#include "imaging/composition.h"
+#include "imaging/placement.h"
+
+namespace {
+
+const Colour kKey = colourFromRgb(20, 176, 42);
+
+// A 4000 x 3000 JPEG like a booth photo: a green backdrop with a little shading, a figure.
+std::vector<std::uint8_t> cameraPhoto() {
+    QImage image(4000, 3000, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient backdrop(0, 0, 4000, 3000);
+    backdrop.setColorAt(0, QColor(16, 170, 40));
+    backdrop.setColorAt(1, QColor(26, 184, 48));
+    painter.fillRect(image.rect(), backdrop);
+    painter.setBrush(QColor(200, 150, 120));
+    painter.drawEllipse(1500, 400, 1000, 1200);
+    painter.setBrush(QColor(40, 60, 140));
+    painter.drawRect(1200, 1500, 1600, 1500);
+    painter.end();
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG", 90);
+    return {jpeg.begin(), jpeg.end()};
+}
+
+struct Booth {
+    Canvas background{512, 384, kFaceColour};
+    Canvas subject{512, 384, kWhite};
+    Canvas mask{512, 384, kBlack};
+    Canvas maskView{512, 384, kBlack};
+    Canvas preview{512, 384, kFaceColour};
+    Canvas scratch{512, 384, kKey};
+    Canvas outputScratch{1024, 768, kKey};
+    Canvas outputSubject{1024, 768, kWhite};
+    Canvas outputMask{1024, 768, kBlack};
+    AnimationBox overlay{512, 384};
+    Composer composer{{background, subject, mask, maskView, preview, scratch, outputScratch,
+                       outputSubject, outputMask, overlay}};
+    SubjectState state;
+    CompositionSettings settings;
+
+    explicit Booth(bool retouch) {
+        QImage scene(1024, 768, QImage::Format_RGB32);
+        QPainter(&scene).fillRect(scene.rect(), QLinearGradient(0, 0, 1024, 768));
+        background.setBackgroundPicture(imageBytesFromQImage(scene));
+        static const std::vector<std::uint8_t> photo = cameraPhoto();
+        state.subjectPicture = loadPicture(photo);
+        state.subjectWidth = 4000;
+        state.subjectHeight = 3000;
+        settings.keyColour = kKey;
+        settings.tolerance = 85;
+        settings.retouchMode = retouch;
+        composer.rebuildComposite(state, settings); // the first composite after loading
+    }
+};
+
+// Left and right clicks in turn, each followed by a rebuild.
+void runMoveClicks(benchmark::State& state, bool retouch) {
+    Booth booth(retouch);
+    int direction = 1;
+    for (auto _ : state) {
+        moveSubject(booth.state, 10 * direction, 0);
+        direction = -direction;
+        booth.composer.rebuildComposite(booth.state, booth.settings);
+    }
+}
+
+void BM_RebuildCompositeMoveClick(benchmark::State& state) { runMoveClicks(state, false); }
+void BM_RebuildCompositeMoveClickRetouch(benchmark::State& state) { runMoveClicks(state, true); }
+
+void BM_RebuildCompositeZoomClick(benchmark::State& state) {
+    Booth booth(false);
+    Zoom direction = Zoom::Enlarge;
+    for (auto _ : state) {
+        zoomSubject(booth.state, 5, direction);
+        direction = direction == Zoom::Enlarge ? Zoom::Reduce : Zoom::Enlarge;
+        booth.composer.rebuildComposite(booth.state, booth.settings);
+    }
+}
+
+void BM_BlendThroughMask1024(benchmark::State& state) {
+    QImage a(1024, 768, QImage::Format_RGB32), b(1024, 768, QImage::Format_RGB32);
+    a.fill(QColor(10, 20, 30));
+    b.fill(QColor(200, 100, 50));
+    const ImageBytes bg = imageBytesFromQImage(a), fg = imageBytesFromQImage(b);
+    const ImageBytes mask = buildKeyMask(fg, 1024, 768, colourFromRgb(200, 100, 50), 85);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(blendThroughMask(bg, fg, mask));
+}
+
+BENCHMARK(BM_BlendThroughMask1024)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RebuildCompositeMoveClick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RebuildCompositeMoveClickRetouch)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RebuildCompositeZoomClick)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    keepImageBuffersInHeap(); // as the program does at start
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,31 @@
+#include "imaging/subject_state.h"
+
+namespace {
+
+constexpr int kStartLeft = 180;
+constexpr int kStartTop = 180;
+
+// QRect takes a width and height as given; a negative one is kept so that callers see "no area".
+QRect rectOf(double left, double top, double width, double height) {
+    return {static_cast<int>(left), static_cast<int>(top), static_cast<int>(width),
+            static_cast<int>(height)};
+}
+
+} // namespace
+
+QRect SubjectState::workingRect() const {
+    return rectOf(offsetX + kStartLeft, offsetY + kStartTop, subjectWidth / 10.0 + widthDelta,
+                  subjectHeight / 10.0 + heightDelta);
+}
+
+QRect SubjectState::outputRect() const {
+    return rectOf((offsetX + kStartLeft) * 2.0, (offsetY + kStartTop) * 2.0,
+                  (subjectWidth / 10.0 + widthDelta) * 2, (subjectHeight / 10.0 + heightDelta) * 2);
+}
+
+void SubjectState::setPlacement(const Placement& p) {
+    offsetX = p.offsetX;
+    offsetY = p.offsetY;
+    widthDelta = p.widthDelta;
+    heightDelta = p.heightDelta;
+}
