@@ -1,11 +1,20 @@
 #include <QApplication>
-#include <QWidget>
+
+#include "app/app_environment.h"
+#include "app/desktop_service.h"
+#include "app/file_dialog_service.h"
+#include "app/main_window.h"
+#include "app/message_service.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Lumivex"));
-    window.setFixedSize(1024, 768);
+    QtMessageService messages;
+    QtFileDialogService fileDialogs;
+    QtDesktopService desktop;
+    MainWindow window(
+        AppEnvironment{QCoreApplication::applicationDirPath(), &messages, &fileDialogs, &desktop});
+    QObject::connect(&window, &MainWindow::exitRequested, &app, &QCoreApplication::exit);
     window.show();
-    return app.exec();
+    app.exec();
+    return 0;
 }

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QDir>
+#include <QString>
+#include <QStringView>
+
+class DesktopService;
+class FileDialogService;
+class MessageService;
+
+// What the main window needs from outside: the folder the program runs from (its data files and
+// settings live there) and the services that talk to the operator or the desktop. The services
+// are not owned; whoever creates the window keeps them alive longer than the window.
+struct AppEnvironment {
+    QString runDirectory;
+    MessageService* messages = nullptr;
+    FileDialogService* fileDialogs = nullptr;
+    DesktopService* desktop = nullptr;
+
+    // The full path of a file in the run directory.
+    QString runFile(QStringView name) const { return QDir(runDirectory).filePath(name.toString()); }
+};

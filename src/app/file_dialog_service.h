@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// File dialogs, behind an interface so that tests choose files without a modal dialog.
+class FileDialogService {
+public:
+    virtual ~FileDialogService() = default;
+
+    // An open-file dialog; `filter` is in Qt's form ("JPGE(*.jpg);;BMP(*.bmp)"). Returns the chosen
+    // path, or an empty string when the operator cancels.
+    virtual QString openFile(QWidget* parent, const QString& title, const QString& filter) = 0;
+};
+
+// The real dialog (QFileDialog).
+class QtFileDialogService : public FileDialogService {
+public:
+    QString openFile(QWidget* parent, const QString& title, const QString& filter) override;
+};

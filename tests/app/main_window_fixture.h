@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+
+#include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "app/main_window.h"
+#include "fake_services.h"
+#include "skin/skin.h"
+
+// A main window started in an empty temporary run directory, with recording services.
+class MainWindowTest : public ::testing::Test {
+protected:
+    // A skin is put on the whole application; later tests start from the plain look.
+    void TearDown() override { applySkin(0); }
+
+    QString runFile(const QString& name) const { return runDirectory.filePath(name); }
+    QString settingsPath() const { return runFile(QStringLiteral("pzsz.ini")); }
+
+    void writeSettings(const QByteArray& text) const {
+        QFile file(settingsPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
+    QByteArray settingsBytes() const {
+        QFile file(settingsPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    std::unique_ptr<MainWindow> start() {
+        return std::make_unique<MainWindow>(
+            AppEnvironment{runDirectory.path(), &messages, &fileDialogs, &desktop});
+    }
+
+    QTemporaryDir runDirectory;
+    RecordingMessageService messages;
+    RecordingFileDialogService fileDialogs;
+    RecordingDesktopService desktop;
+};
+
+// The window's control of that name and class, or null.
+template <class T> T* control(QWidget& window, const char* name) {
+    return window.findChild<T*>(QString::fromUtf8(name));
+}

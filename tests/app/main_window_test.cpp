@@ -1,0 +1,240 @@
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "app/canvas_widget.h"
+#include "app/colour_picker.h"
+#include "app/home_page.h"
+#include "app/splash_window.h"
+#include "imaging/colour.h"
+#include "main_window_fixture.h"
+
+namespace {
+
+void click(MainWindow& window, const char* button) {
+    auto* found = control<QPushButton>(window, button);
+    ASSERT_NE(found, nullptr) << button;
+    QTest::mouseClick(found, Qt::LeftButton);
+}
+
+// The key colour as every control that shows or holds it at start.
+struct KeyColourSeen {
+    Colour picker;
+    Colour kept;
+    Colour pickCanvasCorner;
+    Colour pickCanvasMiddle;
+    Colour composed;
+    Colour composedOutput;
+};
+
+KeyColourSeen keyColourSeen(MainWindow& window) {
+    auto& pickCanvas = control<CanvasWidget>(window, "画板6_取色")->canvas();
+    return {control<ColourPicker>(window, "颜色选择器1")->colour(),
+            window.keyColour(),
+            pickCanvas.pointColour(0, 0),
+            pickCanvas.pointColour(64, 48),
+            control<CanvasWidget>(window, "画板5_合成")->canvas().pointColour(256, 192),
+            control<CanvasWidget>(window, "画板11_合成")->canvas().pointColour(512, 384)};
+}
+
+void expectKeyColourEverywhere(MainWindow& window, Colour expected) {
+    const KeyColourSeen seen = keyColourSeen(window);
+    EXPECT_EQ(seen.picker, expected);
+    EXPECT_EQ(seen.kept, expected);
+    EXPECT_EQ(seen.pickCanvasCorner, expected);
+    EXPECT_EQ(seen.pickCanvasMiddle, expected);
+    EXPECT_EQ(seen.composed, expected);
+    EXPECT_EQ(seen.composedOutput, expected);
+}
+
+TEST_F(MainWindowTest, FirstStartWithoutSettingsIsBlackWithDefaultAdjustments) {
+    const auto window = start();
+    expectKeyColourEverywhere(*window, kBlack);
+    EXPECT_EQ(control<QLineEdit>(*window, "编辑框_容差调节")->text(), "85");
+    EXPECT_EQ(control<QLineEdit>(*window, "编辑框_缩放调节")->text(), "5");
+    EXPECT_EQ(control<QLineEdit>(*window, "编辑框_移动调节")->text(), "10");
+    EXPECT_FALSE(QFile::exists(settingsPath())); // reading creates nothing
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(MainWindowTest, StartsWithTheSavedKeyColour) {
+    struct Case {
+        const char* settings;
+        Colour expected;
+    };
+    const Case cases[] = {
+        {"[pzsz]\r\nysz=255\r\n", colourFromRgb(255, 0, 0)}, // red lies in the low byte
+        {"[pzsz]\nysz= 255\n", colourFromRgb(255, 0, 0)},
+        {"[pzsz]\nysz=16711680\n", colourFromRgb(0, 0, 255)},
+        {"[pzsz]\nysz=3381606\n", colourFromRgb(102, 153, 51)},
+        {"[pzsz]\nysz=\n", kBlack},
+        {"[pzsz]\nysz=green\n", kBlack},
+        {"[other]\nysz=255\n", kBlack}, // only the program's own section counts
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings);
+        writeSettings(c.settings);
+        const auto window = start();
+        expectKeyColourEverywhere(*window, c.expected);
+    }
+}
+
+TEST_F(MainWindowTest, StartsInTheSavedSkin) {
+    struct Case {
+        const char* settings;
+        int skin;
+    };
+    const Case cases[] = {
+        {"[pzsz]\npfsz=5\n", 5},
+        {"[pzsz]\npfsz=28\nysz=255\n", 28},
+        {"[pzsz]\npfsz=０６\n", 6}, // typed with full-width digits
+        {"[pzsz]\npfsz=99\n", 0},   // no such skin: the plain look
+        {"[pzsz]\n", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings);
+        writeSettings(c.settings);
+        const auto window = start();
+        EXPECT_EQ(qApp->styleSheet(), skinStyleSheet(c.skin));
+    }
+    ASSERT_FALSE(skinStyleSheet(5).isEmpty());
+}
+
+TEST_F(MainWindowTest, ShowsTheSplashWhileStartingAndClosesIt) {
+    class ShowLog : public QObject {
+    public:
+        int splashShows = 0;
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Show && qobject_cast<SplashWindow*>(watched))
+                ++splashShows;
+            return false;
+        }
+    } log;
+    qApp->installEventFilter(&log);
+    const auto window = start();
+    qApp->removeEventFilter(&log);
+
+    EXPECT_EQ(log.splashShows, 1);
+    for (QWidget* topLevel : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<SplashWindow*>(topLevel), nullptr);
+}
+
+TEST_F(MainWindowTest, PrintAnswersEveryClickWithANoticeAndChangesNothing) {
+    const auto window = start();
+    const QImage before = window->grab().toImage();
+
+    click(*window, "按钮_打印");
+    click(*window, "按钮_打印");
+
+    ASSERT_EQ(messages.shown.size(), 2u);
+    for (const auto& message : messages.shown) {
+        EXPECT_EQ(message.title, "提示");
+        EXPECT_EQ(message.text, "暂不支持此功能");
+        EXPECT_FALSE(message.question);
+        EXPECT_EQ(message.parent, window.get());
+    }
+    EXPECT_EQ(window->grab().toImage(), before);
+    EXPECT_FALSE(QFile::exists(settingsPath()));
+    EXPECT_TRUE(desktop.opened.empty());
+}
+
+TEST_F(MainWindowTest, ExitRequestsCodeZeroAndSavesNothing) {
+    {
+        const auto window = start();
+        QSignalSpy exits(window.get(), &MainWindow::exitRequested);
+        click(*window, "按钮_退出");
+        ASSERT_EQ(exits.count(), 1);
+        EXPECT_EQ(exits.at(0).at(0).toInt(), 0);
+        EXPECT_FALSE(QFile::exists(settingsPath()));
+        EXPECT_TRUE(messages.shown.empty()); // no question first
+    }
+
+    const QByteArray saved = "; kept as written\r\n[pzsz]\r\nysz=255\r\npfsz=2\r\n";
+    writeSettings(saved);
+    const auto window = start();
+    QSignalSpy exits(window.get(), &MainWindow::exitRequested);
+    click(*window, "按钮_退出");
+    EXPECT_EQ(exits.count(), 1);
+    EXPECT_EQ(settingsBytes(), saved);
+}
+
+TEST_F(MainWindowTest, MinimiseButtonMinimisesTheWindow) {
+    const auto window = start();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    click(*window, "按钮_最小化");
+    EXPECT_TRUE(window->isMinimized());
+}
+
+TEST_F(MainWindowTest, HelpOpensTheHelpPageOfTheRunDirectory) {
+    const auto window = start();
+    click(*window, "按钮_帮助");
+    ASSERT_EQ(desktop.opened.size(), 1u);
+    EXPECT_EQ(desktop.opened[0], QUrl::fromLocalFile(runFile("bz.html")));
+    EXPECT_TRUE(desktop.opened[0].isLocalFile());
+    EXPECT_FALSE(window->isMinimized());
+}
+
+TEST_F(MainWindowTest, HomePageButtonMinimisesFirstThenOpensTheConfiguredAddress) {
+    const auto window = start();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    bool minimisedWhenOpened = false;
+    desktop.whenOpening = [&](const QUrl&) { minimisedWhenOpened = window->isMinimized(); };
+
+    click(*window, "按钮_官方主页");
+
+    ASSERT_EQ(desktop.opened.size(), 1u);
+    EXPECT_EQ(desktop.opened[0], QUrl(QString::fromUtf8(kHomePage)));
+    EXPECT_TRUE(desktop.opened[0].isValid());
+    EXPECT_TRUE(minimisedWhenOpened);
+}
+
+TEST_F(MainWindowTest, SettingsButtonOpensTheSettingsDialogModally) {
+    const auto window = start();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+
+    struct Seen {
+        QString title;
+        QSize size;
+        QPoint position;
+        Qt::WindowModality modality = Qt::NonModal;
+        QWidget* parent = nullptr;
+    };
+    std::optional<Seen> seen;
+    // Looks for the dialog from inside its own event loop and closes it.
+    QTimer closer;
+    closer.setInterval(10);
+    closer.callOnTimeout([&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        seen = Seen{dialog->windowTitle(), dialog->size(), dialog->pos(), dialog->windowModality(),
+                    dialog->parentWidget()};
+        dialog->reject();
+    });
+    closer.start();
+
+    click(*window, "按钮_设置");
+    closer.stop();
+
+    // The click returned only after the dialog closed.
+    ASSERT_TRUE(seen.has_value());
+    EXPECT_EQ(seen->title, "设置");
+    EXPECT_EQ(seen->size, QSize(660, 501));
+    EXPECT_EQ(seen->position, QPoint(50, 50));
+    EXPECT_NE(seen->modality, Qt::NonModal);
+    EXPECT_EQ(seen->parent, window.get());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+} // namespace
