@@ -5,8 +5,10 @@
 #include "app/file_dialog_service.h"
 #include "app/main_window.h"
 #include "app/message_service.h"
+#include "imaging/allocator_tuning.h"
 
 int main(int argc, char** argv) {
+    keepImageBuffersInHeap();
     QApplication app(argc, argv);
     QtMessageService messages;
     QtFileDialogService fileDialogs;
