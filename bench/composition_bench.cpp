@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "booth_layers.h"
 #include "imaging/allocator_tuning.h"
 #include "imaging/bitmap_conversion.h"
 #include "imaging/chroma_key.h"
@@ -40,25 +41,15 @@ std::vector<std::uint8_t> cameraPhoto() {
 }
 
 struct Booth {
-    Canvas background{512, 384, kFaceColour};
-    Canvas subject{512, 384, kWhite};
-    Canvas mask{512, 384, kBlack};
-    Canvas maskView{512, 384, kBlack};
-    Canvas preview{512, 384, kFaceColour};
-    Canvas scratch{512, 384, kKey};
-    Canvas outputScratch{1024, 768, kKey};
-    Canvas outputSubject{1024, 768, kWhite};
-    Canvas outputMask{1024, 768, kBlack};
-    AnimationBox overlay{512, 384};
-    Composer composer{{background, subject, mask, maskView, preview, scratch, outputScratch,
-                       outputSubject, outputMask, overlay}};
+    BoothLayers layers{kKey};
+    Composer composer{layers.refs()};
     SubjectState state;
     CompositionSettings settings;
 
     explicit Booth(bool retouch) {
         QImage scene(1024, 768, QImage::Format_RGB32);
         QPainter(&scene).fillRect(scene.rect(), QLinearGradient(0, 0, 1024, 768));
-        background.setBackgroundPicture(imageBytesFromQImage(scene));
+        layers.background.setBackgroundPicture(imageBytesFromQImage(scene));
         static const std::vector<std::uint8_t> photo = cameraPhoto();
         state.subjectPicture = loadPicture(photo);
         state.subjectWidth = 4000;

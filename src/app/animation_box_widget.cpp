@@ -3,10 +3,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "app/mouse_pixel.h"
-
-AnimationBoxWidget::AnimationBoxWidget(QWidget* parent) : QWidget(parent), box_(width(), height()) {
-    setMouseTracking(true);
+AnimationBoxWidget::AnimationBoxWidget(QWidget* parent)
+    : PointerWidget(parent), box_(width(), height()) {
     connect(&box_, &AnimationBox::changed, this, qOverload<>(&QWidget::update));
 }
 
@@ -29,18 +27,6 @@ void AnimationBoxWidget::paintEvent(QPaintEvent* event) {
 void AnimationBoxWidget::resizeEvent(QResizeEvent* event) {
     followSize();
     QWidget::resizeEvent(event);
-}
-
-void AnimationBoxWidget::mousePressEvent(QMouseEvent* event) {
-    emit mousePressed(event->button(), pixelAt(event));
-}
-
-void AnimationBoxWidget::mouseMoveEvent(QMouseEvent* event) {
-    emit mouseMoved(event->buttons(), pixelAt(event));
-}
-
-void AnimationBoxWidget::mouseReleaseEvent(QMouseEvent* event) {
-    emit mouseReleased(event->button(), pixelAt(event));
 }
 
 void AnimationBoxWidget::followSize() const {

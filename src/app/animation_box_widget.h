@@ -3,11 +3,13 @@
 #include <QPoint>
 #include <QWidget>
 
+#include "app/pointer_widget.h"
+
 #include "imaging/animation_box.h"
 
 // A window onto an AnimationBox of the widget's own size. Only the objects are painted; whatever
 // lies behind the widget shows through everywhere else.
-class AnimationBoxWidget : public QWidget {
+class AnimationBoxWidget : public PointerWidget {
     Q_OBJECT
 public:
     explicit AnimationBoxWidget(QWidget* parent = nullptr);
@@ -17,18 +19,9 @@ public:
     AnimationBox& box();
     const AnimationBox& box() const;
 
-signals:
-    // The button that went down or up, or all buttons held during a move; positions in box pixels.
-    void mousePressed(Qt::MouseButton button, const QPoint& position);
-    void mouseMoved(Qt::MouseButtons buttons, const QPoint& position);
-    void mouseReleased(Qt::MouseButton button, const QPoint& position);
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void followSize() const;

@@ -3,10 +3,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "app/mouse_pixel.h"
-
-CanvasWidget::CanvasWidget(QWidget* parent) : QWidget(parent), canvas_(width(), height()) {
-    setMouseTracking(true);
+CanvasWidget::CanvasWidget(QWidget* parent) : PointerWidget(parent), canvas_(width(), height()) {
     // Every pixel comes from the canvas: nothing to erase or blend with behind it.
     setAttribute(Qt::WA_OpaquePaintEvent);
     connect(&canvas_, &Canvas::changed, this, qOverload<const QRect&>(&QWidget::update));
@@ -56,18 +53,6 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
 void CanvasWidget::resizeEvent(QResizeEvent* event) {
     followSize();
     QWidget::resizeEvent(event);
-}
-
-void CanvasWidget::mousePressEvent(QMouseEvent* event) {
-    emit mousePressed(event->button(), pixelAt(event));
-}
-
-void CanvasWidget::mouseMoveEvent(QMouseEvent* event) {
-    emit mouseMoved(event->buttons(), pixelAt(event));
-}
-
-void CanvasWidget::mouseReleaseEvent(QMouseEvent* event) {
-    emit mouseReleased(event->button(), pixelAt(event));
 }
 
 void CanvasWidget::followSize() const {

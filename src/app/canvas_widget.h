@@ -4,12 +4,14 @@
 #include <QPoint>
 #include <QWidget>
 
+#include "app/pointer_widget.h"
+
 #include "imaging/canvas.h"
 
 // A window onto a Canvas of the widget's own size, without a border. The canvas holds the content
 // whether or not the widget is shown; the widget repaints only what the canvas reports changed and
 // passes mouse activity on in canvas pixels.
-class CanvasWidget : public QWidget {
+class CanvasWidget : public PointerWidget {
     Q_OBJECT
     Q_PROPERTY(QColor backgroundColour READ backgroundColour WRITE setBackgroundColour)
     Q_PROPERTY(int penWidth READ penWidth WRITE setPenWidth)
@@ -29,19 +31,9 @@ public:
     QColor penColour() const;
     void setPenColour(const QColor& colour);
 
-signals:
-    // The button that went down or up, or all buttons held during a move; positions in canvas
-    // pixels.
-    void mousePressed(Qt::MouseButton button, const QPoint& position);
-    void mouseMoved(Qt::MouseButtons buttons, const QPoint& position);
-    void mouseReleased(Qt::MouseButton button, const QPoint& position);
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void followSize() const;

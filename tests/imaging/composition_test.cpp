@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "booth_layers.h"
 #include "imaging/bitmap_conversion.h"
 #include "imaging/placement.h"
 
@@ -15,25 +16,6 @@ const Colour kKey = colourFromRgb(20, 176, 42);
 const Colour kRed = colourFromRgb(230, 20, 20);
 const Colour kBlue = colourFromRgb(10, 30, 200);
 const Colour kPlain = colourFromRgb(90, 90, 90);
-
-// The main window's layers at their start colours.
-struct Layers {
-    Canvas background{512, 384, kFaceColour};
-    Canvas subject{512, 384, kWhite};
-    Canvas mask{512, 384, kBlack};
-    Canvas maskView{512, 384, kBlack};
-    Canvas preview{512, 384, kFaceColour};
-    Canvas scratch{512, 384, kKey};
-    Canvas outputScratch{1024, 768, kKey};
-    Canvas outputSubject{1024, 768, kWhite};
-    Canvas outputMask{1024, 768, kBlack};
-    AnimationBox overlay{512, 384};
-
-    CompositionLayers refs() {
-        return {background, subject,       mask,          maskView,   preview,
-                scratch,    outputScratch, outputSubject, outputMask, overlay};
-    }
-};
 
 // A 2000 x 1500 photo: the key-coloured backdrop with a red block in the middle (the person).
 PictureHandle photo() {
@@ -67,7 +49,7 @@ protected:
         blue.fill(toQColor(kBlue));
         layers.background.setBackgroundPicture(imageBytesFromQImage(blue));
     }
-    Layers layers;
+    BoothLayers layers{kKey};
     Composer composer{layers.refs()};
     SubjectState subject = freshSubject();
 };
@@ -132,7 +114,7 @@ TEST_F(CompositionTest, SubjectShowsWhereItIsAndTheKeyedBackdropShowsTheBackgrou
 }
 
 TEST_F(CompositionTest, WithoutSubjectThePreviewIsThePlainBackground) {
-    Layers plain;
+    BoothLayers plain{kKey};
     Composer bare(plain.refs());
     bare.rebuildComposite(SubjectState{}, settings());
     EXPECT_EQ(plain.background.backgroundColour(), kPlain);
