@@ -7,6 +7,7 @@
 class DesktopService;
 class FileDialogService;
 class MessageService;
+class VideoSource;
 
 // What the main window needs from outside: the folder the program runs from (its data files and
 // settings live there) and the services that talk to the operator or the desktop. The services
@@ -16,6 +17,7 @@ struct AppEnvironment {
     MessageService* messages = nullptr;
     FileDialogService* fileDialogs = nullptr;
     DesktopService* desktop = nullptr;
+    VideoSource* camera = nullptr; // null: no capture source
 
     // The full path of a file in the run directory.
     QString runFile(QStringView name) const { return QDir(runDirectory).filePath(name.toString()); }

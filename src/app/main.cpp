@@ -5,6 +5,7 @@
 #include "app/file_dialog_service.h"
 #include "app/main_window.h"
 #include "app/message_service.h"
+#include "capture/qt_video_source.h"
 #include "imaging/allocator_tuning.h"
 
 int main(int argc, char** argv) {
@@ -13,8 +14,10 @@ int main(int argc, char** argv) {
     QtMessageService messages;
     QtFileDialogService fileDialogs;
     QtDesktopService desktop;
+    QtVideoSource camera;
     MainWindow window(
-        AppEnvironment{QCoreApplication::applicationDirPath(), &messages, &fileDialogs, &desktop});
+        AppEnvironment{QCoreApplication::applicationDirPath(), &messages, &fileDialogs, &desktop,
+                       &camera});
     QObject::connect(&window, &MainWindow::exitRequested, &app, &QCoreApplication::exit);
     window.show();
     app.exec();

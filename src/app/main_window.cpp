@@ -4,14 +4,21 @@
 #include <QEventLoop>
 #include <QUrl>
 
+#include "app/background_selector.h"
+#include "app/camera_controller.h"
 #include "app/composition_controller.h"
 #include "app/desktop_service.h"
+#include "app/gallery_browser.h"
+#include "app/gallery_importer.h"
 #include "app/home_page.h"
+#include "app/key_colour_controller.h"
 #include "app/message_service.h"
 #include "app/number_text.h"
 #include "app/settings_file.h"
 #include "app/settings_window.h"
 #include "app/splash_window.h"
+#include "app/subject_controller.h"
+#include "gallery/picture_cipher.h"
 #include "skin/skin.h"
 #include "ui_main_window.h"
 
@@ -33,6 +40,12 @@ MainWindow::MainWindow(AppEnvironment environment, QWidget* parent)
     move(50, 50);
     connectButtons();
     composition_ = new CompositionController(*this, state_);
+    galleryBrowser_ = new GalleryBrowser(*this);
+    backgroundSelector_ = new BackgroundSelector(*this, *galleryBrowser_);
+    galleryImporter_ = new GalleryImporter(*this, *galleryBrowser_);
+    subject_ = new SubjectController(*this);
+    keyColours_ = new KeyColourController(*this);
+    camera_ = new CameraController(*this, environment_.camera, *subject_, *keyColours_);
 
     prepareGalleryKeys();
     applySavedSkin();
@@ -49,7 +62,7 @@ MainWindow::MainWindow(AppEnvironment environment, QWidget* parent)
 MainWindow::~MainWindow() = default;
 
 void MainWindow::prepareGalleryKeys() {
-    // Will prepare the key material the gallery files are read with.
+    galleryBrowser_->setKeyMaterial(readGalleryKeyMaterial(environment_.runFile(kSettingsFile)));
 }
 
 void MainWindow::applySavedSkin() {
@@ -65,11 +78,11 @@ void MainWindow::showSplash() {
 }
 
 void MainWindow::restoreGalleryBrowserPosition() {
-    // Will reopen the gallery browser where the operator left it.
+    galleryBrowser_->resetPosition();
 }
 
 void MainWindow::fillCategoryList() {
-    // Will list the gallery categories in 组合框_图库选择.
+    galleryBrowser_->fillCategoryList();
 }
 
 void MainWindow::showAdjustmentValues() {
@@ -100,7 +113,7 @@ void MainWindow::disableRetouchControls() {
 }
 
 void MainWindow::fillVideoSources() {
-    // Will list the cameras in 组合框2.
+    camera_->listVideoSources();
 }
 
 void MainWindow::closeSplash() {

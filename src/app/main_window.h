@@ -12,7 +12,13 @@ namespace Ui {
 class MainWindow;
 }
 
+class BackgroundSelector;
+class CameraController;
+class KeyColourController;
+class SubjectController;
 class CompositionController;
+class GalleryBrowser;
+class GalleryImporter;
 class SplashWindow;
 
 // The program's one main window: the gallery strip, the composition area, the adjustment and
@@ -38,6 +44,8 @@ public:
     BoothState& state() { return state_; }
     // The compositions and the placement controls.
     CompositionController& composition() { return *composition_; }
+    // The gallery strip and the window's gallery connection.
+    GalleryBrowser& galleryBrowser() { return *galleryBrowser_; }
 
 signals:
     // The operator asked to end the program with this exit code; the program entry ends the event
@@ -71,4 +79,10 @@ private:
     Colour keyColour_ = kBlack;
     BoothState state_;
     CompositionController* composition_ = nullptr; // a child of the window
+    GalleryBrowser* galleryBrowser_ = nullptr;         // a child of the window
+    BackgroundSelector* backgroundSelector_ = nullptr; // a child of the window
+    GalleryImporter* galleryImporter_ = nullptr;       // a child of the window
+    SubjectController* subject_ = nullptr;             // a child of the window
+    KeyColourController* keyColours_ = nullptr;        // a child of the window
+    CameraController* camera_ = nullptr;               // a child of the window
 };

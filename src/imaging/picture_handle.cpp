@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QFile>
 
+#include "imaging/jpeg_decoder.h"
 #include "imaging/picture_decoder.h"
 #include "imaging/picture_format.h"
 
@@ -53,6 +54,15 @@ PictureHandle& PictureHandle::operator=(PictureHandle&& other) noexcept {
 
 PictureHandle loadPicture(std::span<const std::uint8_t> bytes) {
     QImage image = decodePicture(bytes, PngPolicy::Refuse);
+    if (image.isNull())
+        return {};
+    return PictureHandle(std::move(image));
+}
+
+PictureHandle loadPictureAtLeast(std::span<const std::uint8_t> bytes, QSize minimumSize) {
+    if (sniffPictureFormat(bytes) != PictureFormat::Jpeg)
+        return loadPicture(bytes);
+    QImage image = decodeJpegAtLeast(bytes, minimumSize);
     if (image.isNull())
         return {};
     return PictureHandle(std::move(image));

@@ -28,6 +28,7 @@ public:
 
 private:
     friend PictureHandle loadPicture(std::span<const std::uint8_t> bytes);
+    friend PictureHandle loadPictureAtLeast(std::span<const std::uint8_t> bytes, QSize minimumSize);
     friend void releasePicture(PictureHandle& handle);
     explicit PictureHandle(QImage image);
 
@@ -38,6 +39,9 @@ private:
 // Loads JPEG, bitmap, icon, cursor or GIF bytes (recognised by their first bytes); a null handle
 // (id 0) for anything else, fewer than 6 bytes, PNG, or a picture decodePicture refuses.
 PictureHandle loadPicture(std::span<const std::uint8_t> bytes);
+// The same, but a JPEG is decoded at the smallest DCT scale that still covers `minimumSize` (see
+// decodeJpegAtLeast): a large photo drawn much smaller needs far less decoding.
+PictureHandle loadPictureAtLeast(std::span<const std::uint8_t> bytes, QSize minimumSize);
 // The same for a file read whole; a null handle when it cannot be read.
 PictureHandle loadPictureFile(const QString& path);
 // Frees the picture and leaves the handle null. Releasing a null handle does nothing.

@@ -34,6 +34,7 @@ enum class Kind {
     AnimationBox,
     PictureBox,
     ColourPicker,
+    VideoArea,
     Plain,
 };
 
@@ -64,6 +65,8 @@ const char* className(Kind kind) {
         return "PictureBox";
     case Kind::ColourPicker:
         return "ColourPicker";
+    case Kind::VideoArea:
+        return "VideoArea";
     case Kind::Plain:
         return "QWidget";
     }
@@ -100,7 +103,7 @@ const Control kControls[] = {
     {"单选框_单层图库", Kind::Radio, kWindow, {14, 222, 72, 24}, Shown, "单层图库"},
     {"单选框_双层图库", Kind::Radio, kWindow, {94, 222, 72, 24}, Shown, "双层图库"},
     {"单选框_用户图库", Kind::Radio, kWindow, {174, 222, 72, 24}, Shown, "用户图库"},
-    {"组合框_图库选择", Kind::Combo, kWindow, {14, 248, 226, 20}, Shown, ""},
+    {"组合框_图库选择", Kind::Combo, kWindow, {14, 248, 226, 20}, Shown, "分类选择"}, // filled at start-up
     {"分组框6", Kind::GroupBox, kWindow, {248, 206, 319, 80}, Shown, ""},
     {"按钮_回首页", Kind::Button, "分组框6", {13, 16, 50, 20}, Shown | Disabled, "回首页"},
     {"按钮_上一页", Kind::Button, "分组框6", {88, 16, 50, 20}, Shown | Disabled, "上一页"},
@@ -132,7 +135,7 @@ const Control kControls[] = {
     {"画板2_前景", Kind::Canvas, "分组框1", {24, 32, 512, 384}, Shown, nullptr},
     {"画板1_背景", Kind::Canvas, "分组框1", {24, 32, 512, 384}, Shown, nullptr},
     {"画板5_合成", Kind::Canvas, "分组框1", {24, 32, 512, 384}, Shown, nullptr},
-    {"视频设备", Kind::Plain, kWindow, {31, 322, 512, 384}, Hidden, nullptr},
+    {"视频设备", Kind::VideoArea, kWindow, {31, 322, 512, 384}, Hidden, nullptr},
     {"图片框_输出", Kind::PictureBox, kWindow, {144, 744, 600, 424}, Hidden, nullptr},
     {"画板11_合成", Kind::Canvas, "图片框_输出", {32, 8, 1024, 768}, Shown, nullptr},
     {"画板9_蒙版", Kind::Canvas, "图片框_输出", {72, 32, 1024, 768}, Shown, nullptr},

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <QImage>
+
+// The encoder's default quality (libjpeg's own default).
+inline constexpr int kDefaultJpegQuality = 75;
+
+// Encodes the image as a baseline JPEG through libjpeg-turbo (alpha dropped). Empty for a null
+// image or when the encoder fails.
+std::vector<std::uint8_t> encodeJpeg(const QImage& image, int quality = kDefaultJpegQuality);

@@ -1,0 +1,41 @@
+#include "capture/subject_file.h"
+
+#include <QFileInfo>
+
+#include "capture/atomic_file.h"
+#include "imaging/subject_state.h"
+
+namespace {
+
+SubjectFile refused(SubjectFileError error) {
+    SubjectFile file;
+    file.error = error;
+    return file;
+}
+
+} // namespace
+
+QSize subjectDecodeSize(QSize naturalSize) {
+    SubjectState fresh;
+    fresh.subjectWidth = naturalSize.width();
+    fresh.subjectHeight = naturalSize.height();
+    return fresh.outputRect().size() * 2;
+}
+
+SubjectFile loadSubjectFile(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isFile() || !info.isReadable())
+        return refused(SubjectFileError::Unreadable);
+    const QSize natural = pictureFileSize(path);
+    if (natural.isEmpty())
+        return refused(SubjectFileError::NotAPicture);
+    const std::vector<std::uint8_t> bytes = readWholeFile(path);
+    if (bytes.empty())
+        return refused(SubjectFileError::Unreadable);
+    SubjectFile file;
+    file.picture = loadPictureAtLeast(bytes, subjectDecodeSize(natural));
+    if (!file.picture)
+        return refused(SubjectFileError::NotAPicture);
+    file.naturalSize = natural;
+    return file;
+}

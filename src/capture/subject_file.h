@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+
+#include "imaging/picture_handle.h"
+
+// Why a subject file was refused.
+enum class SubjectFileError {
+    None,
+    Unreadable,  // missing, unreadable or too large a file
+    NotAPicture, // not a picture the loader decodes, damaged or cut short, or absurd dimensions
+};
+
+// A subject photo read from a file: the decoded picture and the file's own pixel size.
+struct SubjectFile {
+    PictureHandle picture;
+    QSize naturalSize{0, 0};
+    SubjectFileError error = SubjectFileError::None;
+
+    bool isLoaded() const { return error == SubjectFileError::None; }
+};
+
+// The decoded size that serves every drawing of a subject of this natural size: twice the size it
+// is drawn at on the 1024 x 768 output layers with a fresh placement, so enlarging it a few steps
+// still has pixels to spare.
+QSize subjectDecodeSize(QSize naturalSize);
+
+// Reads a subject photo. A large JPEG is decoded at a reduced DCT scale no smaller than
+// subjectDecodeSize; naturalSize is always the file's own. On any failure the picture is null and
+// the size 0 x 0.
+SubjectFile loadSubjectFile(const QString& path);

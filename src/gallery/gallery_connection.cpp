@@ -1,0 +1,277 @@
+#include "gallery/gallery_connection.h"
+
+#include <mutex>
+#include <utility>
+
+#include <QFileInfo>
+#include <QHash>
+
+#include <sqlite3.h>
+
+namespace {
+
+// Every file some GalleryConnection of this program holds, with the number of holders, so that
+// compaction can refuse while one does. Process-wide by nature; guarded for any thread.
+class HolderList {
+public:
+    void add(const QString& key) {
+        std::lock_guard lock(mutex_);
+        ++holders_[key];
+    }
+    void remove(const QString& key) {
+        std::lock_guard lock(mutex_);
+        if (auto it = holders_.find(key); it != holders_.end() && --it.value() <= 0)
+            holders_.erase(it);
+    }
+    bool isHeld(const QString& key) const {
+        std::lock_guard lock(mutex_);
+        return holders_.contains(key);
+    }
+
+private:
+    mutable std::mutex mutex_;
+    QHash<QString, int> holders_;
+};
+
+HolderList& holderList() {
+    static HolderList list;
+    return list;
+}
+
+QString holderKey(const QString& path) {
+    return QFileInfo(path).canonicalFilePath();
+}
+
+constexpr int kBusyTimeoutMs = 3000;
+
+bool bindValue(sqlite3_stmt* statement, int index, const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        if (bytes.isEmpty())
+            return sqlite3_bind_zeroblob(statement, index, 0) == SQLITE_OK;
+        return sqlite3_bind_blob64(statement, index, bytes.constData(),
+                                   static_cast<sqlite3_uint64>(bytes.size()),
+                                   SQLITE_TRANSIENT) == SQLITE_OK;
+    }
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return sqlite3_bind_int64(statement, index, value.toLongLong()) == SQLITE_OK;
+    case QMetaType::Double:
+        return sqlite3_bind_double(statement, index, value.toDouble()) == SQLITE_OK;
+    case QMetaType::UnknownType:
+        return sqlite3_bind_null(statement, index) == SQLITE_OK;
+    default: {
+        const QByteArray text = value.toString().toUtf8();
+        return sqlite3_bind_text64(statement, index, text.constData(),
+                                   static_cast<sqlite3_uint64>(text.size()), SQLITE_TRANSIENT,
+                                   SQLITE_UTF8) == SQLITE_OK;
+    }
+    }
+}
+
+struct RawDatabase {
+    sqlite3* handle = nullptr;
+    ~RawDatabase() { sqlite3_close_v2(handle); }
+};
+
+// Opens an existing file (never creates one) and checks that it holds table tpsj.
+bool openExisting(const QString& path, RawDatabase& database) {
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return false;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &database.handle, SQLITE_OPEN_READWRITE,
+                        nullptr) != SQLITE_OK)
+        return false;
+    sqlite3_busy_timeout(database.handle, kBusyTimeoutMs);
+    sqlite3_stmt* check = nullptr;
+    const int rc =
+        sqlite3_prepare_v2(database.handle, "select ID,mingcheng,tupian,tupian2 from tpsj limit 0",
+                           -1, &check, nullptr);
+    sqlite3_finalize(check);
+    return rc == SQLITE_OK;
+}
+
+} // namespace
+
+void GalleryConnection::DatabaseCloser::operator()(sqlite3* database) const {
+    sqlite3_close_v2(database);
+}
+
+void GalleryConnection::StatementFinaliser::operator()(sqlite3_stmt* statement) const {
+    sqlite3_finalize(statement);
+}
+
+GalleryConnection::GalleryConnection() = default;
+
+GalleryConnection::~GalleryConnection() {
+    dropDatabase();
+}
+
+bool GalleryConnection::openGallery(const QString& path, const QString&, const QString&) {
+    RawDatabase opened;
+    if (!openExisting(path, opened))
+        return false;
+    dropDatabase();
+    database_.reset(std::exchange(opened.handle, nullptr));
+    path_ = path;
+    heldKey_ = holderKey(path);
+    holderList().add(heldKey_);
+    return true;
+}
+
+void GalleryConnection::closeGallery() {
+    dropDatabase();
+}
+
+void GalleryConnection::dropDatabase() {
+    recordsets_.clear();
+    database_.reset();
+    if (!heldKey_.isEmpty())
+        holderList().remove(heldKey_);
+    heldKey_.clear();
+    path_.clear();
+}
+
+GalleryConnection::Statement GalleryConnection::prepare(const QString& text,
+                                                        const QVariantList& params) const {
+    if (!database_)
+        return {};
+    sqlite3_stmt* raw = nullptr;
+    const QByteArray utf8 = text.toUtf8();
+    if (sqlite3_prepare_v2(database_.get(), utf8.constData(), static_cast<int>(utf8.size()), &raw,
+                           nullptr) != SQLITE_OK)
+        return {};
+    Statement statement(raw);
+    if (!statement || sqlite3_bind_parameter_count(raw) != params.size())
+        return {};
+    for (int i = 0; i < params.size(); ++i)
+        if (!bindValue(raw, i + 1, params[i]))
+            return {};
+    return statement;
+}
+
+int GalleryConnection::runQuery(const QString& statement, const QVariantList& params) {
+    Statement prepared = prepare(statement, params);
+    if (!prepared)
+        return 0;
+    const int number = nextRecordset_++;
+    Recordset& recordset = recordsets_[number];
+    recordset.statement = std::move(prepared);
+    step(recordset);
+    return number;
+}
+
+void GalleryConnection::step(Recordset& recordset) {
+    recordset.atEnd = sqlite3_step(recordset.statement.get()) != SQLITE_ROW;
+}
+
+void GalleryConnection::closeRecordset(int recordset) {
+    recordsets_.erase(recordset);
+}
+
+void GalleryConnection::moveFirst(int number) {
+    auto it = recordsets_.find(number);
+    if (it == recordsets_.end())
+        return;
+    Recordset& recordset = it->second;
+    if (recordset.onFirstRow)
+        return;
+    sqlite3_reset(recordset.statement.get());
+    step(recordset);
+    recordset.onFirstRow = true;
+}
+
+bool GalleryConnection::isAtEnd(int number) const {
+    auto it = recordsets_.find(number);
+    return it == recordsets_.end() || it->second.atEnd;
+}
+
+void GalleryConnection::moveNext(int number) {
+    auto it = recordsets_.find(number);
+    if (it == recordsets_.end() || it->second.atEnd)
+        return;
+    step(it->second);
+    it->second.onFirstRow = false;
+}
+
+QVariant GalleryConnection::readColumn(int number, int position) const {
+    auto it = recordsets_.find(number);
+    if (it == recordsets_.end() || it->second.atEnd)
+        return QString();
+    sqlite3_stmt* statement = it->second.statement.get();
+    const int index = position - 1;
+    if (index < 0 || index >= sqlite3_column_count(statement))
+        return QString();
+    switch (sqlite3_column_type(statement, index)) {
+    case SQLITE_INTEGER:
+        return static_cast<qint64>(sqlite3_column_int64(statement, index));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(statement, index);
+    case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
+        return QString::fromUtf8(text, sqlite3_column_bytes(statement, index));
+    }
+    case SQLITE_BLOB: {
+        const auto* data = static_cast<const char*>(sqlite3_column_blob(statement, index));
+        const int size = sqlite3_column_bytes(statement, index);
+        return size > 0 ? QByteArray(data, size) : QByteArray("", 0);
+    }
+    default:
+        return QString();
+    }
+}
+
+bool GalleryConnection::runStatement(const QString& statement, const QVariantList& params) {
+    Statement prepared = prepare(statement, params);
+    if (!prepared)
+        return false;
+    int rc = SQLITE_ROW;
+    while (rc == SQLITE_ROW)
+        rc = sqlite3_step(prepared.get());
+    return rc == SQLITE_DONE;
+}
+
+bool GalleryConnection::compactGallery(const QString& path) {
+    const QString key = holderKey(path);
+    if (key.isEmpty() || holderList().isHeld(key))
+        return false;
+    RawDatabase database;
+    if (!openExisting(path, database))
+        return false;
+    return sqlite3_exec(database.handle, "VACUUM", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+QString columnText(const QVariant& value) {
+    if (value.typeId() == QMetaType::QByteArray)
+        return QString::fromUtf8(value.toByteArray());
+    return value.toString();
+}
+
+QByteArray columnBytes(const QVariant& value) {
+    if (value.typeId() == QMetaType::QByteArray)
+        return value.toByteArray();
+    return value.toString().toUtf8();
+}
+
+qint64 columnInteger(const QVariant& value) {
+    bool ok = false;
+    const qint64 whole = value.toLongLong(&ok);
+    if (ok)
+        return whole;
+    return static_cast<qint64>(value.toDouble());
+}
+
+bool createGalleryFile(const QString& path) {
+    if (path.isEmpty() || QFileInfo::exists(path))
+        return false;
+    RawDatabase database;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &database.handle,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+        return false;
+    return sqlite3_exec(database.handle,
+                        "create table tpsj(ID INTEGER PRIMARY KEY AUTOINCREMENT, mingcheng TEXT, "
+                        "tupian BLOB, tupian2 BLOB)",
+                        nullptr, nullptr, nullptr) == SQLITE_OK;
+}

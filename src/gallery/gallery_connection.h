@@ -1,0 +1,104 @@
+#pragma once
+
+// One program connection to a gallery file (SQLite, table `tpsj`: ID INTEGER PRIMARY KEY
+// AUTOINCREMENT, mingcheng TEXT, tupian BLOB, tupian2 BLOB).
+//
+//   openGallery(path, user, password) -> bool
+//       Opens an existing file for reading and writing; never creates one. On success the file
+//       held before is closed and replaced; on failure (missing file, not a gallery) the connection
+//       keeps what it held. User and password are accepted for the interface and ignored.
+//   closeGallery()                  drops the file; later queries fail.
+//   isOpen(), path()
+//   runQuery(statement, params) -> recordset number (> 0), or 0 when no file is open or the
+//       statement fails to prepare or bind. Parameters bind in order to the `?` marks: QString as
+//       text, QByteArray as a blob of its exact length, integers as integers.
+//   moveFirst(rs), isAtEnd(rs), moveNext(rs)
+//       walk the rows; isAtEnd is true once past the last row (at once for no rows) and for an
+//       unknown recordset. A step error also ends the walk.
+//   readColumn(rs, position) -> the typed value of the current row's column (1-based):
+//       qint64 for integers, double for reals, QString for text, QByteArray for blobs; an empty
+//       QString for NULL and for any failed read.
+//   closeRecordset(rs)              finishes the statement; unknown numbers are ignored.
+//   runStatement(statement, params) -> bool: runs a statement to its end.
+//   compactGallery(path) -> bool (static)
+//       VACUUM of the file in place; false when the file is missing, is not a gallery, or any
+//       GalleryConnection of this program has it open.
+//
+// Helpers: columnText, columnBytes, columnInteger turn a readColumn value into the form a caller
+// wants (a NULL or failed read gives "", empty bytes, 0).
+//
+// Also here, for the programs that build gallery files (the generator, tests, benchmarks; the
+// booth itself never creates one): createGalleryFile(path) makes a new file with an empty `tpsj`.
+//
+// Rows come back in ascending ID order: every page statement the program sends says `order by ID`.
+// Not thread-safe: a connection belongs to the thread of its window.
+
+#include <memory>
+#include <unordered_map>
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+class GalleryConnection {
+public:
+    GalleryConnection();
+    ~GalleryConnection();
+    GalleryConnection(const GalleryConnection&) = delete;
+    GalleryConnection& operator=(const GalleryConnection&) = delete;
+
+    bool openGallery(const QString& path, const QString& user = {}, const QString& password = {});
+    void closeGallery();
+    bool isOpen() const { return database_ != nullptr; }
+    // The file held now (as given to openGallery), or empty.
+    const QString& path() const { return path_; }
+
+    int runQuery(const QString& statement, const QVariantList& params = {});
+    void closeRecordset(int recordset);
+    void moveFirst(int recordset);
+    bool isAtEnd(int recordset) const;
+    void moveNext(int recordset);
+    QVariant readColumn(int recordset, int position) const;
+
+    bool runStatement(const QString& statement, const QVariantList& params = {});
+
+    static bool compactGallery(const QString& path);
+
+private:
+    struct DatabaseCloser {
+        void operator()(sqlite3* database) const;
+    };
+    struct StatementFinaliser {
+        void operator()(sqlite3_stmt* statement) const;
+    };
+    using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
+    using Statement = std::unique_ptr<sqlite3_stmt, StatementFinaliser>;
+    struct Recordset {
+        Statement statement;
+        bool atEnd = true;
+        bool onFirstRow = true; // no moveNext since the query ran
+    };
+
+    Statement prepare(const QString& statement, const QVariantList& params) const;
+    void step(Recordset& recordset);
+    void dropDatabase();
+
+    // Recordsets go before the database they belong to.
+    Database database_;
+    QString path_;
+    QString heldKey_; // the file as the program-wide holder list knows it
+    std::unordered_map<int, Recordset> recordsets_;
+    int nextRecordset_ = 1;
+};
+
+QString columnText(const QVariant& value);
+QByteArray columnBytes(const QVariant& value);
+qint64 columnInteger(const QVariant& value);
+
+// A new gallery file with an empty table `tpsj`; false (nothing written) when the path already
+// exists or cannot be created.
+bool createGalleryFile(const QString& path);

@@ -1,0 +1,181 @@
+#include "gallery_window_fixture.h"
+
+namespace {
+
+using BrowserTest = GalleryWindowTest;
+
+TEST_F(BrowserTest, StartsOnTheSingleLayerHeadingWithNothingOpen) {
+    QComboBox* list = control<QComboBox>(*window, "组合框_图库选择");
+    EXPECT_EQ(list->count(), 8);
+    EXPECT_EQ(list->currentText(), QStringLiteral("分类选择"));
+    EXPECT_EQ(list->itemData(7).toInt(), 7);
+    EXPECT_EQ(buttons(), "00000");
+    EXPECT_EQ(label("透明标签_总页"), QStringLiteral("0"));
+    EXPECT_EQ(label("透明标签_当前"), QStringLiteral("0"));
+    EXPECT_EQ(control<QPushButton>(*window, "按钮_下层")->text(), QStringLiteral("上层"));
+    EXPECT_FALSE(browser().connection().isOpen());
+}
+
+TEST_F(BrowserTest, MissingGalleryFilesOpenNothingAndShowNothing) {
+    for (const char* radio : {"单选框_单层图库", "单选框_双层图库", "单选框_用户图库"}) {
+        chooseType(radio);
+        const int count = control<QComboBox>(*window, "组合框_图库选择")->count();
+        for (int index = 1; index < count; ++index) {
+            chooseCategory(index);
+            click("按钮_下一页");
+            click("按钮_到尾页");
+        }
+    }
+    EXPECT_FALSE(browser().connection().isOpen());
+    EXPECT_EQ(shown(), "00000");
+    EXPECT_EQ(label("透明标签_总页"), QStringLiteral("0"));
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_FALSE(QFileInfo::exists(runFile(QStringLiteral("dzrfj.dll"))));
+}
+
+TEST_F(BrowserTest, PagesAreRowsDividedByFiveRoundedUp) {
+    const std::pair<int, const char*> cases[] = {
+        {0, "0"}, {5, "1"}, {6, "2"}, {10, "2"}, {11, "3"}};
+    int category = 1;
+    for (auto [rows, pages] : cases) {
+        writeGallery(GalleryType::SingleLayer, category, rows);
+        chooseCategory(category++);
+        EXPECT_EQ(label("透明标签_总页"), QString::fromLatin1(pages)) << rows << " rows";
+    }
+}
+
+TEST_F(BrowserTest, ElevenPicturesWalkForwardAndBack) {
+    writeGallery(GalleryType::SingleLayer, 2, 11);
+    chooseCategory(2);
+    EXPECT_EQ(names(), (QStringList{"1", "2", "3", "4", "5"}));
+    EXPECT_EQ(shown(), "11111");
+    EXPECT_EQ(slot(2)->picture(), toVector(scenePicture(2))) << "the slot keeps the bytes";
+    EXPECT_EQ(buttons(), "00111");
+
+    click("按钮_下一页");
+    EXPECT_EQ(names(), (QStringList{"6", "7", "8", "9", "10"}));
+    EXPECT_EQ(label("透明标签_当前"), QStringLiteral("2"));
+    EXPECT_EQ(buttons(), "11111");
+
+    click("按钮_下一页"); // the last-page action
+    EXPECT_EQ(names(), (QStringList{"11", "", "", "", ""}));
+    EXPECT_EQ(shown(), "10000");
+    EXPECT_EQ(label("透明标签_当前"), QStringLiteral("3"));
+    EXPECT_EQ(buttons(), "11001");
+
+    click("按钮_上一页");
+    EXPECT_EQ(names(), (QStringList{"6", "7", "8", "9", "10"}));
+    EXPECT_EQ(shown(), "11111");
+    EXPECT_EQ(buttons(), "11111");
+    click("按钮_上一页");
+    EXPECT_EQ(names(), (QStringList{"1", "2", "3", "4", "5"}));
+    EXPECT_EQ(buttons(), "00111");
+}
+
+TEST_F(BrowserTest, PagesStartAfterTheLastIdSeenWhateverTheGaps) {
+    writeGallery(GalleryType::SingleLayer, 2, 14);
+    {
+        GalleryConnection editor;
+        ASSERT_TRUE(editor.openGallery(runFile(QStringLiteral("dmsgj.dll"))));
+        ASSERT_TRUE(editor.runStatement(QStringLiteral("delete from tpsj where ID in (1,4,7,8)")));
+    }
+    chooseCategory(2);
+    EXPECT_EQ(names(), (QStringList{"2", "3", "5", "6", "9"}));
+    click("按钮_下一页");
+    EXPECT_EQ(names(), (QStringList{"10", "11", "12", "13", "14"}));
+    EXPECT_EQ(browser().pageStart(), QStringLiteral("9"));
+    click("按钮_回首页");
+    EXPECT_EQ(names().first(), QStringLiteral("2"));
+    click("按钮_到尾页");
+    EXPECT_EQ(names(), (QStringList{"10", "11", "12", "13", "14"}));
+}
+
+TEST_F(BrowserTest, JumpRefusesOutOfRangeAndLandsOnTheTypedPage) {
+    writeGallery(GalleryType::SingleLayer, 2, 11);
+    chooseCategory(2);
+    for (const QString& text : {QStringLiteral("0"), QString(), QStringLiteral("4")}) {
+        messages.shown.clear();
+        typeJump(text);
+        click("按钮_跳转到");
+        ASSERT_EQ(messages.shown.size(), 1u) << text.toStdString();
+        EXPECT_EQ(messages.shown[0].title, QStringLiteral("提示"));
+        EXPECT_EQ(messages.shown[0].text, QStringLiteral("没有输入数值或输入的数值超出范围"));
+        EXPECT_EQ(names().first(), QStringLiteral("1"));
+        EXPECT_EQ(browser().pageStart(), QStringLiteral("0"));
+        EXPECT_EQ(buttons(), "00111");
+    }
+    messages.shown.clear();
+    typeJump(QStringLiteral("2"));
+    click("按钮_跳转到");
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(names().first(), QStringLiteral("6"));
+    EXPECT_EQ(buttons(), "11111");
+    typeJump(QStringLiteral("3"));
+    click("按钮_跳转到");
+    EXPECT_EQ(names(), (QStringList{"11", "", "", "", ""}));
+    EXPECT_EQ(buttons(), "11001");
+}
+
+TEST_F(BrowserTest, TheHeadingOpensNothingAndKeepsTheOpenFile) {
+    writeGallery(GalleryType::SingleLayer, 2, 7);
+    chooseCategory(2);
+    click("按钮_下一页");
+    chooseCategory(0);
+    EXPECT_EQ(buttons(), "00111");
+    EXPECT_TRUE(browser().connection().path().endsWith(QStringLiteral("dmsgj.dll")));
+    EXPECT_EQ(names().first(), QStringLiteral("6")) << "the strip stays as it was";
+    EXPECT_EQ(browser().pageStart(), QStringLiteral("0"));
+}
+
+TEST_F(BrowserTest, AfterATypeChangePagingReadsNamesButNoPictures) {
+    writeGallery(GalleryType::SingleLayer, 2, 11);
+    chooseCategory(2);
+    chooseType("单选框_双层图库");
+    EXPECT_EQ(control<QComboBox>(*window, "组合框_图库选择")->count(), 5);
+    QPushButton* layer = control<QPushButton>(*window, "按钮_下层");
+    EXPECT_EQ(layer->text(), QStringLiteral("下层"));
+    EXPECT_TRUE(layer->isEnabled());
+    EXPECT_EQ(names().first(), QStringLiteral("1")) << "a type change alone shows nothing new";
+
+    click("按钮_下一页");
+    EXPECT_EQ(names(), (QStringList{"6", "7", "8", "9", "10"}));
+    EXPECT_EQ(shown(), "00000");
+
+    chooseType("单选框_用户图库");
+    EXPECT_EQ(layer->text(), QStringLiteral("上层"));
+    EXPECT_FALSE(layer->isEnabled());
+}
+
+TEST_F(BrowserTest, ADoubleLayerRowFillsTheSlotAndItsForeground) {
+    writeGallery(GalleryType::DoubleLayer, 3, 2);
+    chooseType("单选框_双层图库");
+    chooseCategory(3);
+    EXPECT_EQ(shown(), "11000");
+    EXPECT_EQ(slot(1)->picture(), toVector(scenePicture(1)));
+    EXPECT_EQ(browser().slotOverlay(1), toVector(foregroundPicture()));
+    EXPECT_TRUE(browser().slotOverlay(3).empty());
+}
+
+TEST_F(BrowserTest, AnEmptyUserGalleryShowsNothingAndDisablesPaging) {
+    writeGallery(GalleryType::SingleLayer, 2, 7);
+    chooseCategory(2);
+    writeGallery(GalleryType::User, 1, 0);
+    chooseType("单选框_用户图库");
+    chooseCategory(1);
+    EXPECT_EQ(shown(), "00000");
+    EXPECT_EQ(names(), (QStringList{"", "", "", "", ""}));
+    EXPECT_EQ(label("透明标签_总页"), QStringLiteral("0"));
+    EXPECT_EQ(label("透明标签_当前"), QStringLiteral("0"));
+    EXPECT_EQ(buttons(), "00000");
+}
+
+TEST_F(BrowserTest, AUserGalleryOfSeveralPagesOpensOnPageOne) {
+    writeGallery(GalleryType::User, 1, 12);
+    chooseType("单选框_用户图库");
+    chooseCategory(1);
+    EXPECT_EQ(shown(), "11111");
+    EXPECT_EQ(label("透明标签_总页"), QStringLiteral("3"));
+    EXPECT_EQ(buttons(), "00111");
+}
+
+} // namespace

@@ -1,0 +1,79 @@
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "../imaging/picture_fixtures.h"
+#include "capture/atomic_file.h"
+#include "capture/subject_file.h"
+
+namespace {
+
+using picture_fixture::Bytes;
+
+QImage flat(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(qRgb(10, 200, 30));
+    return image;
+}
+
+class SubjectFileTest : public ::testing::Test {
+protected:
+    QString write(const char* name, const Bytes& bytes) {
+        const QString path = folder.filePath(QString::fromUtf8(name));
+        EXPECT_TRUE(writeFileAtomically(path, bytes));
+        return path;
+    }
+    QTemporaryDir folder;
+};
+
+TEST_F(SubjectFileTest, LargeJpegDecodesReducedButKeepsItsNaturalSize) {
+    const SubjectFile file =
+        loadSubjectFile(write("big.jpg", picture_fixture::encode(flat(2000, 1500), "jpg")));
+    ASSERT_TRUE(file.isLoaded());
+    EXPECT_EQ(file.naturalSize, QSize(2000, 1500));
+    // Drawn at most 400 x 300 on the output layers: half scale covers twice that.
+    EXPECT_EQ(subjectDecodeSize(file.naturalSize), QSize(800, 600));
+    EXPECT_EQ(QSize(file.picture.width(), file.picture.height()), QSize(1000, 750));
+}
+
+TEST_F(SubjectFileTest, DecodedSizeFollowsTheDrawnSize) {
+    // 645 x 483 is drawn at most 129 x 96 on the output layers: half scale still covers twice.
+    const SubjectFile jpeg =
+        loadSubjectFile(write("small.jpg", picture_fixture::encode(flat(645, 483), "jpg")));
+    const SubjectFile bmp =
+        loadSubjectFile(write("small.bmp", picture_fixture::encode(flat(64, 48), "bmp")));
+    ASSERT_TRUE(jpeg.isLoaded());
+    ASSERT_TRUE(bmp.isLoaded());
+    EXPECT_EQ(jpeg.naturalSize, QSize(645, 483));
+    EXPECT_EQ(QSize(jpeg.picture.width(), jpeg.picture.height()), QSize(323, 242));
+    EXPECT_EQ(bmp.naturalSize, QSize(64, 48));
+    EXPECT_EQ(bmp.picture.width(), 64); // other formats decode whole
+}
+
+TEST_F(SubjectFileTest, RefusesWhatIsNoUsablePicture) {
+    const Bytes jpeg = picture_fixture::encode(flat(640, 480), "jpg");
+    const Bytes png = picture_fixture::encode(flat(64, 48), "png");
+    const struct {
+        const char* name;
+        QString path;
+        SubjectFileError error;
+    } cases[] = {
+        {"missing", folder.filePath(QStringLiteral("none.jpg")), SubjectFileError::Unreadable},
+        {"folder", folder.path(), SubjectFileError::Unreadable},
+        {"empty", write("empty.jpg", {}), SubjectFileError::NotAPicture},
+        {"text", write("text.jpg", Bytes(300, 'a')), SubjectFileError::NotAPicture},
+        {"truncated", write("cut.jpg", picture_fixture::prefix(jpeg, jpeg.size() / 2)),
+         SubjectFileError::NotAPicture},
+        {"huge", write("huge.jpg", picture_fixture::withJpegSize(jpeg, 60000, 60000)),
+         SubjectFileError::NotAPicture},
+        {"png", write("p.png", png), SubjectFileError::NotAPicture},
+    };
+    for (const auto& c : cases) {
+        const SubjectFile file = loadSubjectFile(c.path);
+        EXPECT_EQ(file.error, c.error) << c.name;
+        EXPECT_TRUE(file.picture.isNull()) << c.name;
+        EXPECT_EQ(file.naturalSize, QSize(0, 0)) << c.name;
+    }
+}
+
+} // namespace

@@ -1,0 +1,34 @@
+// Fills gallery files with the painted scenes, through the gallery store's own row writer:
+// each row is a title, the scene as JPEG and, in double-layer galleries, the foreground as PNG,
+// enciphered with the gallery's keys. The user gallery is written empty.
+#pragma once
+
+#include <optional>
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <QStringView>
+
+#include "gallery/gallery_files.h"
+#include "gallery_scenes.h"
+
+namespace lumivex::scenes {
+
+inline constexpr int kSceneJpegQuality = 88;
+
+// The painted category behind a gallery's category text, e.g. "山水风景"; none for the user
+// gallery.
+std::optional<SceneCategory> sceneCategoryFor(const QString& categoryText);
+
+QByteArray jpegBytes(const QImage& image, int quality = kSceneJpegQuality);
+QByteArray pngBytes(const QImage& image);
+
+// The rows a gallery file receives.
+int galleryRowCount(const GalleryFile& gallery);
+
+// Writes one gallery file at path, replacing what was there only once the new file is complete.
+// Returns an empty text on success, otherwise what went wrong.
+QString buildGalleryFile(const GalleryFile& gallery, const QString& path, QStringView keyMaterial);
+
+} // namespace lumivex::scenes
