@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include "booth_layers.h"
+#include "booth_photo.h"
 #include "imaging/allocator_tuning.h"
 #include "imaging/bitmap_conversion.h"
 #include "imaging/chroma_key.h"
@@ -20,23 +21,12 @@ namespace {
 
 const Colour kKey = colourFromRgb(20, 176, 42);
 
-// A 4000 x 3000 JPEG like a booth photo: a green backdrop with a little shading, a figure.
+// The booth photo as a JPEG file's bytes, at quality 90.
 std::vector<std::uint8_t> cameraPhoto() {
-    QImage image(4000, 3000, QImage::Format_RGB32);
-    QPainter painter(&image);
-    QLinearGradient backdrop(0, 0, 4000, 3000);
-    backdrop.setColorAt(0, QColor(16, 170, 40));
-    backdrop.setColorAt(1, QColor(26, 184, 48));
-    painter.fillRect(image.rect(), backdrop);
-    painter.setBrush(QColor(200, 150, 120));
-    painter.drawEllipse(1500, 400, 1000, 1200);
-    painter.setBrush(QColor(40, 60, 140));
-    painter.drawRect(1200, 1500, 1600, 1500);
-    painter.end();
     QByteArray jpeg;
     QBuffer buffer(&jpeg);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG", 90);
+    boothPhoto().save(&buffer, "JPG", 90);
     return {jpeg.begin(), jpeg.end()};
 }
 

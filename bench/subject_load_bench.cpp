@@ -2,7 +2,6 @@
 // libjpeg-turbo's own full decode of the same file (the yardstick: the load may cost at most 1.5
 // times that decode).
 #include <cstdio> // jpeglib.h expects FILE and size_t to be declared
-#include <random>
 #include <vector>
 
 #include <jpeglib.h>
@@ -17,6 +16,7 @@
 
 #include "booth_layers.h"
 #include "capture/atomic_file.h"
+#include "booth_photo.h"
 #include "capture/jpeg_encoder.h"
 #include "capture/subject_file.h"
 #include "imaging/allocator_tuning.h"
@@ -27,37 +27,10 @@ namespace {
 
 const Colour kKey = colourFromRgb(20, 176, 42);
 
-// A 4000 x 3000 booth photo at quality 90: a shaded green backdrop, a figure, and a little sensor
-// noise, as a camera gives it.
-QImage cameraPicture() {
-    QImage image(4000, 3000, QImage::Format_RGB32);
-    QPainter painter(&image);
-    QLinearGradient backdrop(0, 0, 4000, 3000);
-    backdrop.setColorAt(0, QColor(16, 170, 40));
-    backdrop.setColorAt(1, QColor(26, 184, 48));
-    painter.fillRect(image.rect(), backdrop);
-    painter.setBrush(QColor(200, 150, 120));
-    painter.drawEllipse(1500, 400, 1000, 1200);
-    painter.setBrush(QColor(40, 60, 140));
-    painter.drawRect(1200, 1500, 1600, 1500);
-    painter.end();
-    std::minstd_rand noise(42);
-    for (int y = 0; y < image.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const int d = static_cast<int>(noise() % 7) - 3;
-            const QRgb p = row[x];
-            row[x] = qRgb(qBound(0, qRed(p) + d, 255), qBound(0, qGreen(p) + d, 255),
-                          qBound(0, qBlue(p) + d, 255));
-        }
-    }
-    return image;
-}
-
 struct PhotoFile {
     QTemporaryDir folder;
     QString path = folder.filePath(QStringLiteral("photo.jpg"));
-    std::vector<std::uint8_t> bytes = encodeJpeg(cameraPicture(), 90);
+    std::vector<std::uint8_t> bytes = encodeJpeg(boothPhoto(), 90);
     PhotoFile() { writeFileAtomically(path, bytes); }
 };
 
