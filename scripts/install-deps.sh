@@ -10,7 +10,7 @@ packages=(
     libgtest-dev libbenchmark-dev
     qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good libgif-dev libtiff-dev
     fonts-wqy-microhei
-    libsqlite3-dev libsodium-dev
+    libsqlite3-dev libsodium-dev libminizip-dev
 )
 
 missing=()

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+// The desktop shortcut (`createShortcut`), made as a freedesktop Desktop Entry
+// "<name>.desktop" in the desktop folder in place of a Windows shell link (shared/platform.md).
+
+// What the caller gives, in the order of the shortcut's arguments.
+struct ShortcutRequest {
+    QString name;
+    QString targetPath;
+    QString arguments;    // appended to the command as given
+    QString iconLocation; // used when hasIconLocation; a trailing ",<index>" is dropped
+    bool hasIconLocation = false;
+    int windowStyle = 0; // no Desktop Entry key: kept for the caller's sake only
+    QString description; // the Comment
+    QString hotkey;      // no Desktop Entry key: kept for the caller's sake only
+};
+
+// The icon for a target without an extension: the generic program icon of the icon theme (the
+// shell's "SHELL32.dll,4").
+inline constexpr QStringView kGenericProgramIcon = u"application-x-executable";
+
+// The launcher file for `name`: the name's file name without its extension when it holds a path
+// separator, then ".desktop" unless the name already holds ".desktop" in any letter case.
+QString launcherPath(const QString& desktopFolder, const QString& name);
+
+// The target path as one argument of an Exec key: quoted when it holds a character the Desktop
+// Entry specification reserves, with '"', '`', '$' and '\' escaped inside the quotes, and '%'
+// doubled. (The string escaping of the whole value is done by desktopEntryText.)
+QString execArgument(const QString& path);
+
+// The text of the launcher for `request`, with `workingFolder` as its Path. Lines:
+// [Desktop Entry], Type=Application, Name, Comment, Exec, Path, Icon, Terminal=false.
+QString desktopEntryText(const ShortcutRequest& request, const QString& workingFolder);
+
+// Writes the launcher into `desktopFolder`, replacing one of the same name, and makes it
+// executable. False, with nothing written, when the target path has fewer than two "/"-separated
+// parts, the desktop folder is not given or the file cannot be written.
+bool createShortcut(const QString& desktopFolder, const ShortcutRequest& request);

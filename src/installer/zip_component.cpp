@@ -1,0 +1,13 @@
+#include "installer/zip_component.h"
+
+ZipComponent::ZipComponent(QObject* parent) : QObject(parent) {
+    setObjectName(QStringLiteral("ZIP压缩"));
+}
+
+ExtractionResult ZipComponent::extractArchive(const QString& archivePath,
+                                              const QString& targetFolder) {
+    return ::extractArchive(archivePath, targetFolder, [this](int percentage) {
+        emit progress(percentage);
+        return false;
+    });
+}

@@ -1,0 +1,89 @@
+#include "zip_fixture.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include <zip.h>
+#include <zlib.h>
+
+namespace {
+
+constexpr unsigned long kMadeByUnix = 3 << 8;
+constexpr unsigned long kZipVersion = 20;
+
+bool addEntry(zipFile zip, const ZipEntrySpec& entry) {
+    zip_fileinfo info{};
+    info.tmz_date = {0, 0, 12, 1, 0, 2024};
+    info.external_fa = entry.dosAttributes;
+    unsigned long madeBy = kZipVersion;
+    if (entry.unixMode) {
+        info.external_fa |= static_cast<unsigned long>(*entry.unixMode) << 16;
+        madeBy |= kMadeByUnix;
+    }
+    const auto crc = crc32(0, reinterpret_cast<const Bytef*>(entry.content.constData()),
+                           static_cast<uInt>(entry.content.size()));
+    const char* password = entry.password.isEmpty() ? nullptr : entry.password.constData();
+    if (zipOpenNewFileInZip4_64(zip, entry.name.constData(), &info, nullptr, 0, nullptr, 0, nullptr,
+                                entry.stored ? 0 : Z_DEFLATED, Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS,
+                                DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, password, crc, madeBy, 0,
+                                0) != ZIP_OK)
+        return false;
+    const bool written = entry.content.isEmpty() ||
+                         zipWriteInFileInZip(zip, entry.content.constData(),
+                                             static_cast<unsigned>(entry.content.size())) == ZIP_OK;
+    return zipCloseFileInZip(zip) == ZIP_OK && written;
+}
+
+} // namespace
+
+bool writeZip(const QString& path, const std::vector<ZipEntrySpec>& entries) {
+    zipFile zip = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
+    if (!zip)
+        return false;
+    bool written = true;
+    for (const ZipEntrySpec& entry : entries)
+        written = written && addEntry(zip, entry);
+    return zipClose(zip, nullptr) == ZIP_OK && written;
+}
+
+std::vector<ZipEntrySpec> numberedEntries(int count) {
+    std::vector<ZipEntrySpec> entries;
+    for (int i = 0; i < count; ++i) {
+        ZipEntrySpec entry;
+        entry.name = QStringLiteral("entry%1.txt").arg(i, 3, 10, QLatin1Char('0')).toUtf8();
+        entry.content = QByteArray("content of entry ") + QByteArray::number(i);
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFileBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QStringList treeOf(const QString& folder) {
+    QStringList tree;
+    const QDir base(folder);
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info(path);
+        QString name = base.relativeFilePath(path);
+        if (info.isSymLink())
+            name += u'@';
+        else if (info.isDir())
+            name += u'/';
+        tree.append(name);
+    }
+    tree.sort();
+    return tree;
+}

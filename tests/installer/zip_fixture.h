@@ -1,0 +1,50 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include <QByteArray>
+#include <QString>
+
+// ZIP archives written in code for the tests with minizip's zip layer, so that odd entries
+// (unsafe names, links, encrypted or damaged data) can be made exactly; nothing binary is
+// committed.
+
+struct ZipEntrySpec {
+    QByteArray name;
+    QByteArray content;
+    // The Unix mode with its file type (0100755, 0120777, 040755); when given the entry says it
+    // was made on Unix and carries the mode in the high half of its external attributes.
+    std::optional<unsigned> unixMode;
+    unsigned long dosAttributes = 0; // the low byte of the external attributes (0x10: folder)
+    QByteArray password;             // encrypts the entry (traditional PKWARE encryption)
+    bool stored = false;             // no compression
+};
+
+// A plain entry, as an archiver without Unix permissions writes it.
+inline ZipEntrySpec zipEntry(const char* name, const QByteArray& content) {
+    ZipEntrySpec spec;
+    spec.name = name;
+    spec.content = content;
+    return spec;
+}
+
+// An entry made on Unix with `mode` (file type and permissions).
+inline ZipEntrySpec unixZipEntry(const char* name, const QByteArray& content, unsigned mode) {
+    ZipEntrySpec spec = zipEntry(name, content);
+    spec.unixMode = mode;
+    return spec;
+}
+
+// Writes `entries` in order into a new archive at `path`. False when minizip fails.
+bool writeZip(const QString& path, const std::vector<ZipEntrySpec>& entries);
+
+// `count` small files "entry000.txt", "entry001.txt" ... with distinct contents.
+std::vector<ZipEntrySpec> numberedEntries(int count);
+
+// The whole content of a file, or an empty array.
+QByteArray fileBytes(const QString& path);
+// Writes a file whole; false on failure.
+bool writeFileBytes(const QString& path, const QByteArray& bytes);
+// Every file, folder and link below `folder` as relative paths, sorted ("a/", "a/b.txt", "link@").
+QStringList treeOf(const QString& folder);
