@@ -18,6 +18,8 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
+#include "artwork_kit.h"
+
 namespace {
 
 constexpr int kWidth = 560;
@@ -30,19 +32,8 @@ const QColor kAmber(255, 190, 92);
 const QColor kTeal(64, 224, 208);
 const QColor kCream(255, 246, 236);
 
-QColor withAlpha(QColor colour, int alpha) {
-    colour.setAlpha(alpha);
-    return colour;
-}
-
 QFont font(const QString& family, qreal pixels, int weight, bool italic = false) {
-    QFont f(family);
-    f.setPixelSize(qRound(pixels));
-    f.setWeight(static_cast<QFont::Weight>(weight));
-    f.setItalic(italic);
-    f.setHintingPreference(QFont::PreferNoHinting);
-    f.setStyleStrategy(QFont::PreferAntialias);
-    return f;
+    return artworkFont({family}, pixels, weight, italic);
 }
 
 void paintBackdrop(QPainter& p) {

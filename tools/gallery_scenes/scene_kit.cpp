@@ -32,11 +32,6 @@ QColor mix(const QColor& a, const QColor& b, double t) {
                             static_cast<float>(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
 }
 
-QColor withAlpha(QColor colour, int alpha) {
-    colour.setAlpha(std::clamp(alpha, 0, 255));
-    return colour;
-}
-
 QColor scaled(const QColor& colour, double factor) {
     auto channel = [factor](int v) { return std::clamp(static_cast<int>(v * factor), 0, 255); };
     return QColor(channel(colour.red()), channel(colour.green()), channel(colour.blue()),

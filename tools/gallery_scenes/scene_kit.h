@@ -3,6 +3,8 @@
 // Everything is deterministic for a given seed, so a build paints the same galleries every time.
 #pragma once
 
+#include "artwork_kit.h" // withAlpha
+
 #include <cstdint>
 #include <initializer_list>
 #include <utility>
@@ -35,7 +37,6 @@ private:
 };
 
 QColor mix(const QColor& a, const QColor& b, double t);
-QColor withAlpha(QColor colour, int alpha);
 QColor scaled(const QColor& colour, double factor);
 
 using Stops = std::initializer_list<std::pair<double, QColor>>;

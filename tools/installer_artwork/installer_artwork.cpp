@@ -20,6 +20,8 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
+#include "artwork_kit.h"
+
 namespace {
 
 constexpr int kWindowWidth = 519;
@@ -41,20 +43,10 @@ const QColor kCoral(255, 112, 122);
 const QColor kTeal(64, 224, 208);
 const QColor kCream(255, 246, 236);
 
-QColor withAlpha(QColor colour, int alpha) {
-    colour.setAlpha(alpha);
-    return colour;
-}
-
 QFont font(qreal pixels, int weight) {
-    QFont f(QStringLiteral("WenQuanYi Micro Hei"));
-    f.setFamilies({QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
-                   QStringLiteral("DejaVu Sans")});
-    f.setPixelSize(qRound(pixels));
-    f.setWeight(static_cast<QFont::Weight>(weight));
-    f.setHintingPreference(QFont::PreferNoHinting);
-    f.setStyleStrategy(QFont::PreferAntialias);
-    return f;
+    return artworkFont({QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
+                        QStringLiteral("DejaVu Sans")},
+                       pixels, weight);
 }
 
 // The product's mark: a camera aperture of six blades.
