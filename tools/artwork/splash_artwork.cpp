@@ -22,15 +22,13 @@
 
 namespace {
 
+using namespace brand;
+
 constexpr int kWidth = 560;
 constexpr int kHeight = 364;
 
 const QColor kNight(18, 16, 46);
-const QColor kPlum(74, 28, 96);
-const QColor kCoral(255, 112, 122);
 const QColor kAmber(255, 190, 92);
-const QColor kTeal(64, 224, 208);
-const QColor kCream(255, 246, 236);
 
 QFont font(const QString& family, qreal pixels, int weight, bool italic = false) {
     return artworkFont({family}, pixels, weight, italic);

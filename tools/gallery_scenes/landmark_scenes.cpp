@@ -25,10 +25,8 @@ void greatWall(QImage& canvas) {
     p.setRenderHints(smoothHints());
     Rng rng(201);
     clearSky(p, 400, QColor(90, 140, 200), QColor(236, 220, 196));
-    for (int i = 0; i < 3; ++i) {
-        paintCloud(p, rng, QPointF(rng.uniform(0, W), rng.uniform(60, 180)), rng.uniform(180, 280),
-                   QColor(255, 255, 255, 200), QColor(220, 210, 210, 160));
-    }
+    scatterClouds(p, rng, 3, 60, 180, 180, 280, QColor(255, 255, 255, 200),
+                  QColor(220, 210, 210, 160));
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(150, 160, 170));
     p.drawPath(peaks(rng, 420, 6, 60, 140, 90, 160, 10));
@@ -474,10 +472,8 @@ void bellTower(QImage& canvas) {
     p.setRenderHints(smoothHints());
     Rng rng(207);
     clearSky(p, 560, QColor(60, 120, 190), QColor(210, 226, 240));
-    for (int i = 0; i < 4; ++i) {
-        paintCloud(p, rng, QPointF(rng.uniform(0, W), rng.uniform(60, 260)), rng.uniform(160, 260),
-                   QColor(255, 255, 255, 220), QColor(200, 210, 226, 170));
-    }
+    scatterClouds(p, rng, 4, 60, 260, 160, 260, QColor(255, 255, 255, 220),
+                  QColor(200, 210, 226, 170));
     p.setPen(Qt::NoPen);
     // Plaza paving in perspective.
     fillVertical(p, QRectF(0, 560, W, H - 560),

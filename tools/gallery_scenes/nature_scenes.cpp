@@ -19,10 +19,8 @@ void daySky(QPainter& p, Rng& rng, double horizon, int clouds) {
     fillVertical(
         p, QRectF(0, 0, W, horizon + 40),
         {{0.0, QColor(74, 138, 214)}, {0.6, QColor(138, 190, 236)}, {1.0, QColor(214, 232, 244)}});
-    for (int i = 0; i < clouds; ++i) {
-        paintCloud(p, rng, QPointF(rng.uniform(0, W), rng.uniform(60, horizon * 0.55)),
-                   rng.uniform(160, 300), QColor(255, 255, 255, 230), QColor(196, 210, 228, 200));
-    }
+    scatterClouds(p, rng, clouds, 60, horizon * 0.55, 160, 300, QColor(255, 255, 255, 230),
+                  QColor(196, 210, 228, 200));
 }
 
 void paintFlowers(QPainter& p, Rng& rng, double top, double bottom, int count,

@@ -249,6 +249,13 @@ void paintCloud(QPainter& p, Rng& rng, QPointF centre, double width, const QColo
     p.restore();
 }
 
+void scatterClouds(QPainter& p, Rng& rng, int count, double top, double bottom, double narrow,
+                   double wide, const QColor& lit, const QColor& shade) {
+    for (int i = 0; i < count; ++i)
+        paintCloud(p, rng, QPointF(rng.uniform(0, kSceneWidth), rng.uniform(top, bottom)),
+                   rng.uniform(narrow, wide), lit, shade);
+}
+
 void paintCartoonCloud(QPainter& p, QPointF centre, double width, const QColor& fill,
                        const QColor& outline) {
     const double r = width / 5.0;

@@ -74,6 +74,10 @@ void paintStars(QPainter& p, Rng& rng, const QRectF& area, int count, double max
 // A cumulus-like cloud: overlapping soft puffs with a lit top and shaded base.
 void paintCloud(QPainter& p, Rng& rng, QPointF centre, double width, const QColor& lit,
                 const QColor& shade);
+// `count` soft clouds at random places across the width, their centres between `top` and
+// `bottom`, their widths between `narrow` and `wide`.
+void scatterClouds(QPainter& p, Rng& rng, int count, double top, double bottom, double narrow,
+                   double wide, const QColor& lit, const QColor& shade);
 // A flat cartoon cloud with an outline.
 void paintCartoonCloud(QPainter& p, QPointF centre, double width, const QColor& fill,
                        const QColor& outline);

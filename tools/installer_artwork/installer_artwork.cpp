@@ -24,6 +24,8 @@
 
 namespace {
 
+using namespace brand;
+
 constexpr int kWindowWidth = 519;
 constexpr int kWindowHeight = 399;
 constexpr int kTitleBarHeight = 30;
@@ -38,10 +40,6 @@ const QColor kFrame(0x50, 0x56, 0x5f);
 const QColor kText(0xe4, 0xe7, 0xeb);
 const QColor kMuted(0x9a, 0xa1, 0xab);
 const QColor kAmber(0xe2, 0xa2, 0x41);
-const QColor kPlum(74, 28, 96);
-const QColor kCoral(255, 112, 122);
-const QColor kTeal(64, 224, 208);
-const QColor kCream(255, 246, 236);
 
 QFont font(qreal pixels, int weight) {
     return artworkFont({QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
