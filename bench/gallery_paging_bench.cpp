@@ -12,12 +12,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/desktop_service.h"
-#include "app/file_dialog_service.h"
-#include "app/gallery_browser.h"
+#include "platform/desktop_service.h"
+#include "platform/file_dialog_service.h"
+#include "app/gallery/gallery_browser.h"
 #include "app/main_window.h"
-#include "app/message_service.h"
-#include "app/picture_box.h"
+#include "platform/message_service.h"
+#include "widgets/picture_box.h"
 #include "gallery/gallery_connection.h"
 #include "gallery/gallery_row_writer.h"
 #include "gallery/picture_cipher.h"

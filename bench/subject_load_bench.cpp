@@ -15,9 +15,9 @@
 #include <benchmark/benchmark.h>
 
 #include "booth_layers.h"
-#include "capture/atomic_file.h"
+#include "core/atomic_file.h"
 #include "booth_photo.h"
-#include "capture/jpeg_encoder.h"
+#include "imaging/codecs/jpeg_encoder.h"
 #include "capture/subject_file.h"
 #include "imaging/allocator_tuning.h"
 #include "imaging/bitmap_conversion.h"

@@ -1,10 +1,10 @@
 #include <QApplication>
 
 #include "app/app_environment.h"
-#include "app/desktop_service.h"
-#include "app/file_dialog_service.h"
+#include "platform/desktop_service.h"
+#include "platform/file_dialog_service.h"
 #include "app/main_window.h"
-#include "app/message_service.h"
+#include "platform/message_service.h"
 #include "capture/qt_video_source.h"
 #include "imaging/allocator_tuning.h"
 

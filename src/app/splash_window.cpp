@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "app/picture_box.h"
+#include "widgets/picture_box.h"
 
 namespace {
 

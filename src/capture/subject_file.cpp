@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-#include "capture/atomic_file.h"
+#include "core/atomic_file.h"
 #include "imaging/subject_state.h"
 
 namespace {

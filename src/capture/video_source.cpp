@@ -1,6 +1,6 @@
 #include "capture/video_source.h"
 
-#include "capture/atomic_file.h"
+#include "core/atomic_file.h"
 #include "imaging/bitmap_conversion.h"
 
 bool saveLatestFrame(const VideoSource& source, const QString& path) {

@@ -1,6 +1,6 @@
 #include <array>
 
-#include "app/settings_file.h"
+#include "core/settings_file.h"
 #include "gallery/picture_cipher.h"
 
 namespace {

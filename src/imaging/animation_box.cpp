@@ -5,7 +5,7 @@
 #include <QPainter>
 
 #include "imaging/bitmap_conversion.h"
-#include "imaging/picture_decoder.h"
+#include "imaging/codecs/picture_decoder.h"
 #include "imaging/picture_geometry.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <QPen>
 
 #include "imaging/bitmap_conversion.h"
-#include "imaging/picture_decoder.h"
+#include "imaging/codecs/picture_decoder.h"
 #include "imaging/picture_geometry.h"
 #include "imaging/picture_handle.h"
 

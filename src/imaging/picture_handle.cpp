@@ -7,9 +7,9 @@
 #include <QByteArray>
 #include <QFile>
 
-#include "imaging/jpeg_decoder.h"
-#include "imaging/picture_decoder.h"
-#include "imaging/picture_format.h"
+#include "imaging/codecs/jpeg_decoder.h"
+#include "imaging/codecs/picture_decoder.h"
+#include "imaging/codecs/picture_format.h"
 
 namespace {
 

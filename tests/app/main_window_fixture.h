@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/main_window.h"
-#include "fake_services.h"
+#include "platform/recording_services.h"
 #include "skin/skin.h"
 
 // A main window started in an empty temporary run directory, with recording services.

@@ -10,10 +10,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/animation_box_widget.h"
-#include "app/canvas_widget.h"
-#include "app/colour_picker.h"
-#include "app/picture_box.h"
+#include "widgets/animation_box_widget.h"
+#include "widgets/canvas_widget.h"
+#include "widgets/colour_picker.h"
+#include "widgets/picture_box.h"
 #include "imaging/colour.h"
 #include "main_window_fixture.h"
 #include "ui_main_window.h"

@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/canvas_widget.h"
-#include "app/colour_picker.h"
+#include "widgets/canvas_widget.h"
+#include "widgets/colour_picker.h"
 #include "app/home_page.h"
 #include "app/splash_window.h"
 #include "imaging/colour.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/picture_box.h"
+#include "widgets/picture_box.h"
 #include "widget_fixtures.h"
 
 namespace {

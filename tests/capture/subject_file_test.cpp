@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "../imaging/picture_fixtures.h"
-#include "capture/atomic_file.h"
+#include "picture_fixtures.h"
+#include "core/atomic_file.h"
 #include "capture/subject_file.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "capture/atomic_file.h"
+#include "core/atomic_file.h"
 #include "capture/synthetic_video_source.h"
 #include "imaging/image_bytes.h"
 

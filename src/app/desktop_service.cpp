@@ -1,7 +1,0 @@
-#include "app/desktop_service.h"
-
-#include <QDesktopServices>
-
-bool QtDesktopService::openUrl(const QUrl& url) {
-    return QDesktopServices::openUrl(url);
-}

@@ -1,0 +1,88 @@
+#include "imaging/codecs/jpeg_encoder.h"
+
+#include <csetjmp>
+#include <cstdio> // jpeglib.h expects FILE and size_t to be declared
+#include <cstdlib>
+
+#include <jpeglib.h>
+
+// libjpeg reports errors through a callback that must not return: it jumps back to compress(),
+// whose frame holds no objects with destructors; the compressor and its output buffer are owned
+// by a JpegSink in the caller's frame.
+
+namespace {
+
+struct ErrorManager {
+    jpeg_error_mgr base; // first member: libjpeg hands the callbacks a pointer to it
+    std::jmp_buf jump;
+};
+
+[[noreturn]] void jumpBack(j_common_ptr info) {
+    std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
+}
+
+void outputNothing(j_common_ptr) {}
+
+class JpegSink {
+public:
+    JpegSink() {
+        info_.err = jpeg_std_error(&errors_.base);
+        errors_.base.error_exit = jumpBack;
+        errors_.base.output_message = outputNothing;
+    }
+    ~JpegSink() {
+        jpeg_destroy_compress(&info_);
+        std::free(buffer_);
+    }
+    JpegSink(const JpegSink&) = delete;
+    JpegSink& operator=(const JpegSink&) = delete;
+
+    std::jmp_buf& jump() { return errors_.jump; }
+    jpeg_compress_struct& info() { return info_; }
+    unsigned char** buffer() { return &buffer_; }
+    unsigned long* size() { return &size_; }
+    std::vector<std::uint8_t> bytes() const { return {buffer_, buffer_ + size_}; }
+
+private:
+    ErrorManager errors_{};
+    jpeg_compress_struct info_{};
+    unsigned char* buffer_ = nullptr;
+    unsigned long size_ = 0;
+};
+
+// Opaque 32-bit pixels in QImage::Format_RGB32 byte order.
+constexpr J_COLOR_SPACE kRgb32ColourSpace =
+    Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRX : JCS_EXT_XRGB;
+
+bool compress(JpegSink& sink, const QImage& image, int quality) {
+    if (setjmp(sink.jump()))
+        return false;
+    jpeg_compress_struct& info = sink.info();
+    jpeg_create_compress(&info);
+    jpeg_mem_dest(&info, sink.buffer(), sink.size());
+    info.image_width = static_cast<JDIMENSION>(image.width());
+    info.image_height = static_cast<JDIMENSION>(image.height());
+    info.input_components = 4;
+    info.in_color_space = kRgb32ColourSpace;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, quality, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        auto* row = const_cast<JSAMPLE*>(image.constScanLine(static_cast<int>(info.next_scanline)));
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    return true;
+}
+
+} // namespace
+
+std::vector<std::uint8_t> encodeJpeg(const QImage& image, int quality) {
+    if (image.isNull())
+        return {};
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    JpegSink sink;
+    if (!compress(sink, rgb, quality))
+        return {};
+    return sink.bytes();
+}

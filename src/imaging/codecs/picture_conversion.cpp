@@ -1,0 +1,69 @@
+#include "imaging/codecs/picture_conversion.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageWriter>
+
+#include "core/atomic_file.h"
+#include "imaging/codecs/gif_codec.h"
+#include "imaging/codecs/jpeg_encoder.h"
+#include "imaging/codecs/tiff_codec.h"
+#include "imaging/bitmap_conversion.h"
+#include "imaging/codecs/picture_decoder.h"
+
+namespace {
+
+bool isFormatNumber(int format) {
+    return format >= static_cast<int>(ConvertedFormat::Bmp) &&
+           format <= static_cast<int>(ConvertedFormat::Png);
+}
+
+QImage decodeAny(std::span<const std::uint8_t> bytes) {
+    if (looksLikeTiff(bytes))
+        return decodeTiff(bytes);
+    return decodePicture(bytes, PngPolicy::Accept);
+}
+
+std::vector<std::uint8_t> encodePng(const QImage& image) {
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    if (!QImageWriter(&buffer, "png").write(image))
+        return {};
+    return {data.begin(), data.end()};
+}
+
+std::vector<std::uint8_t> encode(const QImage& image, ConvertedFormat format) {
+    switch (format) {
+    case ConvertedFormat::Bmp:
+        return imageBytesFromQImage(image.convertToFormat(QImage::Format_RGB32)).bytes();
+    case ConvertedFormat::Jpeg:
+        return encodeJpeg(image);
+    case ConvertedFormat::Gif:
+        return encodeGif(image);
+    case ConvertedFormat::Tiff:
+        return encodeTiff(image);
+    case ConvertedFormat::Png:
+        return encodePng(image);
+    }
+    return {};
+}
+
+} // namespace
+
+bool convertPicture(std::span<const std::uint8_t> bytes, int format, const QString& outputPath,
+                    std::vector<std::uint8_t>& encoded) {
+    if (!isFormatNumber(format))
+        return false;
+    const QImage image = decodeAny(bytes);
+    if (image.isNull())
+        return false;
+    std::vector<std::uint8_t> result = encode(image, static_cast<ConvertedFormat>(format));
+    if (result.empty())
+        return false;
+    const QString path = outputPath.trimmed();
+    if (!path.isEmpty())
+        writeFileAtomically(path, result);
+    encoded = std::move(result);
+    return true;
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include <QString>
+#include <QUrl>
+#include <QWidget>
+
+#include "platform/desktop_service.h"
+#include "platform/file_dialog_service.h"
+#include "platform/message_service.h"
+
+// Services that record what the window asked for instead of showing anything.
+
+class RecordingMessageService : public MessageService {
+public:
+    struct Message {
+        QWidget* parent;
+        QString title;
+        QString text;
+        bool question;
+    };
+
+    void information(QWidget* parent, const QString& title, const QString& text) override {
+        shown.push_back({parent, title, text, false});
+    }
+    bool question(QWidget* parent, const QString& title, const QString& text) override {
+        shown.push_back({parent, title, text, true});
+        return answer;
+    }
+
+    std::vector<Message> shown;
+    bool answer = true; // what every question is answered
+};
+
+class RecordingFileDialogService : public FileDialogService {
+public:
+    struct Request {
+        QString title;
+        QString filter;
+    };
+
+    QString openFile(QWidget*, const QString& title, const QString& filter) override {
+        asked.push_back({title, filter});
+        return chosen;
+    }
+
+    std::vector<Request> asked;
+    QString chosen; // empty: the operator cancels
+};
+
+class RecordingDesktopService : public DesktopService {
+public:
+    bool openUrl(const QUrl& url) override {
+        if (whenOpening)
+            whenOpening(url);
+        opened.push_back(url);
+        return true;
+    }
+
+    std::vector<QUrl> opened;
+    // Runs at the moment of each request, to look at the window then.
+    std::function<void(const QUrl&)> whenOpening;
+};

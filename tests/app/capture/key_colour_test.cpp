@@ -1,0 +1,148 @@
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "widgets/canvas_widget.h"
+#include "widgets/colour_picker.h"
+#include "app/composition/composition_controller.h"
+#include "core/atomic_file.h"
+#include "imaging/codecs/picture_conversion.h"
+#include "capture_fixtures.h"
+#include "imaging/codecs/jpeg_decoder.h"
+#include "main_window_fixture.h"
+
+namespace {
+
+using namespace capture_fixture;
+
+// A window whose committed key colour is red, with a green-backdrop subject over a blue
+// background and a pick picture whose left half is pure green.
+class KeyColourTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        writeSettings("[pzsz]\nysz=" + QByteArray::number(kRed) + "\n");
+        window = start();
+        window->show();
+        QImage blue(512, 384, QImage::Format_RGB32);
+        blue.fill(toQColor(kBlue));
+        canvas("画板1_背景").setBackgroundPicture(imageBytesFromQImage(blue));
+        SubjectState& subject = window->state().subject;
+        subject.subjectPicture = loadPicture(bitmapBytes(greenBackdropPhoto(2000, 1500)));
+        subject.subjectWidth = 2000;
+        subject.subjectHeight = 1500;
+    }
+
+    Canvas& canvas(const char* name) { return control<CanvasWidget>(*window, name)->canvas(); }
+    ColourPicker* picker() { return control<ColourPicker>(*window, "颜色选择器1"); }
+    QPushButton* button(const char* name) { return control<QPushButton>(*window, name); }
+    QString readout() { return control<QLabel>(*window, "标签_颜色值")->text(); }
+    void showPickPicture() {
+        QImage pick(128, 96, QImage::Format_RGB32);
+        pick.fill(toQColor(kBlue));
+        QPainter(&pick).fillRect(0, 0, 64, 96, toQColor(kGreen));
+        canvas("画板6_取色").setBackgroundPicture(imageBytesFromQImage(pick));
+    }
+    void moveOverPick(QPoint at) {
+        sendMouse(control<CanvasWidget>(*window, "画板6_取色"), QEvent::MouseMove, at);
+    }
+    Colour previewAtSubjectBackdrop() { return canvas("画板4_预览").pointColour(185, 185); }
+
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(KeyColourTest, HoverPreviewsAndTheMarginRestoresTheCommittedColour) {
+    showPickPicture();
+    const QByteArray before = settingsBytes();
+    moveOverPick({10, 10});
+    EXPECT_EQ(readout(), QStringLiteral("颜色值：65280"));
+    EXPECT_EQ(picker()->colour(), kGreen);
+    EXPECT_EQ(canvas("画板5_合成").backgroundColour(), kGreen);
+    EXPECT_EQ(canvas("画板11_合成").backgroundColour(), kGreen);
+    EXPECT_EQ(window->keyColour(), kRed);
+    EXPECT_EQ(settingsBytes(), before);
+
+    sendMouse(control<QLabel>(*window, "透明标签_置颜色"), QEvent::MouseMove, {2, 2});
+    EXPECT_EQ(picker()->colour(), kRed);
+    EXPECT_EQ(canvas("画板5_合成").backgroundColour(), kRed);
+    EXPECT_EQ(canvas("画板11_合成").backgroundColour(), kRed);
+    EXPECT_EQ(settingsBytes(), before);
+}
+
+TEST_F(KeyColourTest, ClickCommitsSavesAndRecomposesWithTheNewKey) {
+    showPickPicture();
+    window->composition().rebuildComposite();
+    EXPECT_EQ(previewAtSubjectBackdrop(), kGreen); // keyed on red: the backdrop stays
+    CanvasWidget* pick = control<CanvasWidget>(*window, "画板6_取色");
+    moveOverPick({100, 10}); // blue first, then the click lands on green
+    sendMouse(pick, QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton);
+    sendMouse(pick, QEvent::MouseButtonRelease, {10, 10}, Qt::LeftButton);
+    EXPECT_EQ(window->keyColour(), kGreen);
+    EXPECT_TRUE(settingsBytes().contains("[pzsz]"));
+    EXPECT_TRUE(settingsBytes().contains("ysz=65280"));
+    EXPECT_EQ(previewAtSubjectBackdrop(), kBlue); // the backdrop is keyed out now
+}
+
+TEST_F(KeyColourTest, PickerChoiceRecoloursTheEmptyPickCanvasAndIsSaved) {
+    picker()->setChooser([](const QColor&, QWidget*) { return toQColor(kGreen); });
+    QTest::mouseClick(picker(), Qt::LeftButton);
+    EXPECT_EQ(canvas("画板6_取色").pointColour(64, 48), kGreen);
+    EXPECT_EQ(canvas("画板5_合成").backgroundColour(), kGreen);
+    EXPECT_EQ(window->keyColour(), kGreen);
+    EXPECT_TRUE(settingsBytes().contains("ysz=65280"));
+    EXPECT_EQ(previewAtSubjectBackdrop(), kBlue);
+}
+
+TEST_F(KeyColourTest, ManualPickPictureIsStoredAndToggledOnAndOff) {
+    const QString file = runFile(QStringLiteral("photo.bmp"));
+    writeFile(file, bitmapBytes(greenBackdropPhoto(256, 192)));
+    fileDialogs.chosen = file;
+    QTest::mouseClick(button("按钮_手动加载"), Qt::LeftButton);
+    ASSERT_EQ(fileDialogs.asked.size(), 1u);
+    EXPECT_EQ(fileDialogs.asked[0].title, QStringLiteral("加载图片"));
+    EXPECT_TRUE(fileDialogs.asked[0].filter.contains(QStringLiteral("PNG(*.png)")));
+    const auto stored = readWholeFile(runFile(QStringLiteral("取色图.jpg")));
+    EXPECT_EQ(jpegSize(stored), QSize(128, 96));
+    EXPECT_EQ(canvas("画板6_取色").backgroundPicture(), stored);
+
+    QPushButton* toggle = button("按钮_加载清除");
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    EXPECT_EQ(toggle->text(), QStringLiteral("清除图片"));
+    EXPECT_EQ(canvas("画板6_取色").backgroundPicture(), stored);
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    EXPECT_EQ(toggle->text(), QStringLiteral("加载图片"));
+    EXPECT_TRUE(canvas("画板6_取色").backgroundPicture().empty());
+    EXPECT_EQ(canvas("画板6_取色").pointColour(5, 5), kRed); // the key colour shows
+}
+
+TEST_F(KeyColourTest, CancelledOrUnreadablePickLeavesTheStoredPicture) {
+    const QString stored = runFile(QStringLiteral("取色图.jpg"));
+    writeFile(stored, {1, 2, 3});
+    QTest::mouseClick(button("按钮_手动加载"), Qt::LeftButton); // cancelled
+    fileDialogs.chosen = runFile(QStringLiteral("not-a-picture.jpg"));
+    writeFile(fileDialogs.chosen, std::vector<std::uint8_t>(200, 'x'));
+    QTest::mouseClick(button("按钮_手动加载"), Qt::LeftButton);
+    EXPECT_EQ(readWholeFile(stored), (std::vector<std::uint8_t>{1, 2, 3}));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].title, QStringLiteral("提示"));
+}
+
+TEST_F(KeyColourTest, PngPickPictureIsShown) {
+    const QString file = runFile(QStringLiteral("photo.png"));
+    std::vector<std::uint8_t> png;
+    ASSERT_TRUE(convertPicture(bitmapBytes(greenBackdropPhoto(128, 96)), 5, file, png));
+    fileDialogs.chosen = file;
+    QTest::mouseClick(button("按钮_手动加载"), Qt::LeftButton);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(jpegSize(readWholeFile(runFile(QStringLiteral("取色图.jpg")))), QSize(128, 96));
+}
+
+TEST_F(KeyColourTest, AutoLoadToggles) {
+    QPushButton* autoLoad = button("按钮_自动加载");
+    EXPECT_EQ(autoLoad->text(), QStringLiteral("自动加载(关)"));
+    QTest::mouseClick(autoLoad, Qt::LeftButton);
+    EXPECT_EQ(autoLoad->text(), QStringLiteral("自动加载(开)"));
+    QTest::mouseClick(autoLoad, Qt::LeftButton);
+    EXPECT_EQ(autoLoad->text(), QStringLiteral("自动加载(关)"));
+}
+
+} // namespace

@@ -1,0 +1,114 @@
+#include "widgets/animation_box_widget.h"
+#include "app/gallery/background_selector.h"
+#include "widgets/canvas_widget.h"
+#include "gallery_window_fixture.h"
+
+namespace {
+
+class SelectionTest : public GalleryWindowTest {
+protected:
+    void release(int n) { QTest::mouseRelease(slot(n), Qt::LeftButton, {}, QPoint(100, 75)); }
+    Canvas& canvas(const char* name) { return control<CanvasWidget>(*window, name)->canvas(); }
+    AnimationBox& preview() { return control<AnimationBoxWidget>(*window, "动画框_png")->box(); }
+    QWidget* overlayBox() { return control<QWidget>(*window, "动画框2"); }
+};
+
+TEST_F(SelectionTest, ADoubleLayerBackgroundShowsItsForegroundAndAnEighthPreview) {
+    writeGallery(GalleryType::DoubleLayer, 1, 3);
+    chooseType("单选框_双层图库");
+    chooseCategory(1);
+    release(2);
+
+    EXPECT_TRUE(overlayBox()->isVisible());
+    EXPECT_EQ(window->state().backgroundPicture, toVector(scenePicture(2)));
+    EXPECT_EQ(window->state().overlayPicture, toVector(foregroundPicture()));
+    EXPECT_EQ(canvas("画板1_背景").backgroundPicture(), toVector(scenePicture(2)));
+    for (int n = 1; n <= 5; ++n)
+        EXPECT_EQ(slot(n)->borderStyle(), n == 2 ? PictureBox::Raised3D : PictureBox::SingleLine);
+    // The red frame, 200 of 1024 pixels wide, is 25 of the box's 128.
+    const ImageBytes shown = preview().render(0, 0, 128, 96);
+    EXPECT_EQ(shown.pixel(10, 50), colourFromRgb(220, 10, 10));
+    EXPECT_EQ(shown.pixel(60, 50), preview().backdropColour());
+}
+
+TEST_F(SelectionTest, ASingleLayerBackgroundHidesTheForegroundLayers) {
+    writeGallery(GalleryType::DoubleLayer, 1, 1);
+    writeGallery(GalleryType::SingleLayer, 4, 2);
+    chooseType("单选框_双层图库");
+    chooseCategory(1);
+    release(1);
+    chooseType("单选框_单层图库");
+    chooseCategory(4);
+    release(1);
+    EXPECT_FALSE(overlayBox()->isVisible());
+    EXPECT_TRUE(window->state().overlayPicture.empty());
+    EXPECT_EQ(canvas("画板1_背景").backgroundPicture(), toVector(scenePicture(1)));
+    const ImageBytes shown = preview().render(0, 0, 128, 96);
+    EXPECT_EQ(shown.pixel(10, 50), preview().backdropColour()) << "the preview shows nothing";
+}
+
+TEST_F(SelectionTest, TenClicksLeaveOnePreviewObject) {
+    writeGallery(GalleryType::DoubleLayer, 2, 5);
+    chooseType("单选框_双层图库");
+    chooseCategory(2);
+    for (int i = 0; i < 10; ++i)
+        release(i % 5 + 1);
+    EXPECT_EQ(preview().objectCount(), 1);
+    EXPECT_EQ(window->findChild<BackgroundSelector*>()->previewObject(), 10);
+}
+
+TEST_F(SelectionTest, AnEmptySlotClearsTheBackground) {
+    writeGallery(GalleryType::SingleLayer, 2, 1);
+    chooseCategory(2);
+    release(1);
+    release(3);
+    EXPECT_TRUE(window->state().backgroundPicture.empty());
+    EXPECT_TRUE(canvas("画板1_背景").backgroundPicture().empty());
+}
+
+TEST_F(SelectionTest, AUserPictureIsSqueezedOntoTheLayerAndKeptWhole) {
+    const QString path = runFile(QStringLiteral("yhtk.dll"));
+    ASSERT_TRUE(createGalleryFile(path));
+    const QByteArray big = scenePicture(40, 3000, 2000);
+    {
+        GalleryConnection connection;
+        ASSERT_TRUE(connection.openGallery(path));
+        ASSERT_TRUE(writeGalleryRow(connection, defaultGalleryKeyMaterial(), GalleryType::User, 1,
+                                    QStringLiteral("big"), big));
+    }
+    chooseType("单选框_用户图库");
+    chooseCategory(1);
+    release(1);
+    EXPECT_EQ(window->state().backgroundPicture, toVector(big));
+    const ImageBytes layer(canvas("画板1_背景").backgroundPicture());
+    EXPECT_EQ(layer.width(), 512);
+    EXPECT_EQ(layer.height(), 384);
+    EXPECT_EQ(canvas("画板1_背景").pointColour(500, 370), colourFromRgb(40, 90, 160));
+
+    release(2); // empty: the layer keeps what it showed
+    EXPECT_EQ(canvas("画板1_背景").pointColour(500, 370), colourFromRgb(40, 90, 160));
+}
+
+TEST_F(SelectionTest, AClickBringsTheViewBackToNormal) {
+    writeGallery(GalleryType::SingleLayer, 2, 1);
+    chooseCategory(2);
+    auto* maskMode = control<QRadioButton>(*window, "单选框_蒙版模式");
+    maskMode->setChecked(true);
+    control<QWidget>(*window, "画板4_预览")->hide();
+    release(1);
+    EXPECT_TRUE(control<QWidget>(*window, "画板4_预览")->isVisible());
+    EXPECT_FALSE(maskMode->isChecked());
+    EXPECT_TRUE(control<QRadioButton>(*window, "单选框_正常模式")->isChecked());
+}
+
+TEST_F(SelectionTest, PagingResetsTheFrames) {
+    writeGallery(GalleryType::SingleLayer, 2, 7);
+    chooseCategory(2);
+    release(4);
+    click("按钮_下一页");
+    for (int n = 1; n <= 5; ++n)
+        EXPECT_EQ(slot(n)->borderStyle(), PictureBox::SingleLine);
+    EXPECT_EQ(window->state().backgroundPicture, toVector(scenePicture(4)));
+}
+
+} // namespace
