@@ -4,29 +4,30 @@
 // rows before them), deciphering and decoding the same five pictures.
 #include <QApplication>
 #include <QBuffer>
+#include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include "platform/desktop_service.h"
-#include "platform/file_dialog_service.h"
-#include "app/gallery/gallery_browser.h"
 #include "app/main_window.h"
-#include "platform/message_service.h"
-#include "widgets/picture_box.h"
 #include "gallery/gallery_connection.h"
+#include "gallery/gallery_pager.h"
 #include "gallery/gallery_row_writer.h"
 #include "gallery/picture_cipher.h"
-#include "ui_main_window.h"
+#include "platform/desktop_service.h"
+#include "platform/file_dialog_service.h"
+#include "platform/message_service.h"
+#include "widgets/picture_box.h"
 
 namespace {
 
 constexpr int kRows = 10'000;
-constexpr int kPages = kRows / GalleryBrowser::kPageSize;
+constexpr int kPages = kRows / GalleryPager::kPageSize;
 
 class QuietMessages : public MessageService {
 public:
@@ -80,14 +81,21 @@ struct Booth {
 
         window = std::make_unique<MainWindow>(
             AppEnvironment{folder.path(), &messages, &dialogs, &desktop});
-        window->ui().组合框_图库选择->setCurrentIndex(2);
-        window->galleryBrowser().selectCategory(2);
+        auto* categories = window->findChild<QComboBox*>(QStringLiteral("组合框_图库选择"));
+        categories->setCurrentIndex(2);
+        emit categories->activated(2);
     }
 
-    bool thumbnailsReady() {
-        GalleryBrowser& browser = window->galleryBrowser();
-        for (int slot = 1; slot <= GalleryBrowser::kSlotCount; ++slot)
-            if (!browser.slotPicture(slot)->hasPicture())
+    PictureBox* slot(int n) const {
+        return window->findChild<PictureBox*>(QStringLiteral("图片框%1").arg(n));
+    }
+    void emptySlots() const {
+        for (int n = 1; n <= GalleryPager::kPageSize; ++n)
+            slot(n)->setPicture({});
+    }
+    bool thumbnailsReady() const {
+        for (int n = 1; n <= GalleryPager::kPageSize; ++n)
+            if (!slot(n)->hasPicture())
                 return false;
         return true;
     }
@@ -106,11 +114,12 @@ Booth& booth() {
 
 void showPage(benchmark::State& state, int page) {
     Booth& b = booth();
-    GalleryBrowser& browser = b.window->galleryBrowser();
+    auto* pageBox = b.window->findChild<QLineEdit*>(QStringLiteral("编辑框_跳转"));
+    auto* jump = b.window->findChild<QPushButton*>(QStringLiteral("按钮_跳转到"));
     for (auto _ : state) {
-        browser.emptySlots();
-        b.window->ui().编辑框_跳转->setText(QString::number(page));
-        browser.jumpToPage();
+        b.emptySlots();
+        pageBox->setText(QString::number(page));
+        jump->click();
         if (!b.thumbnailsReady())
             state.SkipWithError("thumbnails missing");
     }
@@ -129,19 +138,19 @@ void BM_PageLast(benchmark::State& state) {
 // Baseline: the last page by skipping rows, pictures and all.
 void BM_PageLastByOffset(benchmark::State& state) {
     Booth& b = booth();
-    GalleryBrowser& browser = b.window->galleryBrowser();
-    GalleryConnection& connection = browser.connection();
+    GalleryPager& pager = b.window->galleryPager();
+    GalleryConnection& connection = pager.connection();
     const QString key =
-        galleryKey(browser.keyMaterial(), GalleryType::SingleLayer, 2, GalleryColumn::Picture);
+        galleryKey(pager.keyMaterial(), GalleryType::SingleLayer, 2, GalleryColumn::Picture);
     for (auto _ : state) {
-        browser.emptySlots();
+        b.emptySlots();
         const int rs = connection.runQuery(QStringLiteral("select * from tpsj limit 5 offset ?"),
                                            {qint64{kRows - 5}});
         int slot = 1;
         for (connection.moveFirst(rs); !connection.isAtEnd(rs); connection.moveNext(rs)) {
             const QByteArray picture =
                 decipherPicture(columnBytes(connection.readColumn(rs, 3)), key);
-            browser.slotPicture(slot++)->setPicture({picture.cbegin(), picture.cend()});
+            b.slot(slot++)->setPicture({picture.cbegin(), picture.cend()});
         }
         connection.closeRecordset(rs);
         if (!b.thumbnailsReady())

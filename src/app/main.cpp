@@ -1,12 +1,12 @@
 #include <QApplication>
 
 #include "app/app_environment.h"
-#include "platform/desktop_service.h"
-#include "platform/file_dialog_service.h"
 #include "app/main_window.h"
-#include "platform/message_service.h"
 #include "capture/qt_video_source.h"
 #include "imaging/allocator_tuning.h"
+#include "platform/desktop_service.h"
+#include "platform/file_dialog_service.h"
+#include "platform/message_service.h"
 
 int main(int argc, char** argv) {
     keepImageBuffersInHeap();
@@ -15,9 +15,8 @@ int main(int argc, char** argv) {
     QtFileDialogService fileDialogs;
     QtDesktopService desktop;
     QtVideoSource camera;
-    MainWindow window(
-        AppEnvironment{QCoreApplication::applicationDirPath(), &messages, &fileDialogs, &desktop,
-                       &camera});
+    MainWindow window(AppEnvironment{QCoreApplication::applicationDirPath(), &messages,
+                                     &fileDialogs, &desktop, &camera});
     QObject::connect(&window, &MainWindow::exitRequested, &app, &QCoreApplication::exit);
     window.show();
     app.exec();

@@ -4,30 +4,26 @@
 #include <QEventLoop>
 #include <QUrl>
 
-#include "app/gallery/background_selector.h"
 #include "app/capture/camera_controller.h"
-#include "app/composition/composition_controller.h"
-#include "platform/desktop_service.h"
+#include "app/capture/key_colour_controller.h"
+#include "app/capture/subject_controller.h"
+#include "app/composition/booth_composition.h"
+#include "app/composition/placement_controller.h"
+#include "app/gallery/background_selector.h"
 #include "app/gallery/gallery_browser.h"
 #include "app/gallery/gallery_importer.h"
 #include "app/home_page.h"
-#include "app/capture/key_colour_controller.h"
-#include "platform/message_service.h"
-#include "core/number_text.h"
-#include "core/settings_file.h"
 #include "app/settings/settings_window.h"
 #include "app/splash_window.h"
-#include "app/capture/subject_controller.h"
+#include "core/booth_settings.h"
 #include "gallery/picture_cipher.h"
+#include "platform/desktop_service.h"
+#include "platform/message_service.h"
 #include "skin/skin.h"
 #include "ui_main_window.h"
 
 namespace {
 
-// Settings and documents in the run directory.
-constexpr QStringView kSettingsFile = u"pzsz.ini";
-constexpr QStringView kSkinKey = u"pfsz";
-constexpr QStringView kKeyColourKey = u"ysz";
 constexpr QStringView kHelpFile = u"bz.html";
 
 } // namespace
@@ -39,35 +35,98 @@ MainWindow::MainWindow(AppEnvironment environment, QWidget* parent)
     ui_->setupUi(this);
     move(50, 50);
     connectButtons();
-    composition_ = new CompositionController(*this, state_);
-    galleryBrowser_ = new GalleryBrowser(*this);
-    backgroundSelector_ = new BackgroundSelector(*this, *galleryBrowser_);
-    galleryImporter_ = new GalleryImporter(*this, *galleryBrowser_);
-    subject_ = new SubjectController(*this);
-    keyColours_ = new KeyColourController(*this);
-    camera_ = new CameraController(*this, environment_.camera, *subject_, *keyColours_);
+    buildComposition();
+    buildGallery();
+    buildCapture();
 
     prepareGalleryKeys();
     applySavedSkin();
     showSplash();
-    restoreGalleryBrowserPosition();
-    fillCategoryList();
-    showAdjustmentValues();
-    restoreKeyColour();
+    galleryPager_.resetPosition();
+    galleryBrowser_->fillCategoryList();
+    placement_->showAdjustmentValues();
+    keyColours_->restoreSavedKeyColour();
     disableRetouchControls();
-    fillVideoSources();
+    camera_->listVideoSources();
     closeSplash();
 }
 
 MainWindow::~MainWindow() = default;
 
+void MainWindow::buildComposition() {
+    Ui::MainWindow& ui = *ui_;
+    composition_ = std::make_unique<BoothComposition>(
+        CompositionControls{ui.画板1_背景, ui.画板2_前景, ui.画板3_蒙版, ui.画板3_蒙版1,
+                            ui.画板4_预览, ui.画板5_合成, ui.画板11_合成, ui.画板8_前景,
+                            ui.画板9_蒙版, ui.动画框2, ui.颜色选择器1, ui.编辑框_容差调节,
+                            ui.颜色选择器_单色, ui.按钮_下层, ui.按钮_手动修补},
+        state_);
+    placement_ = new PlacementController(
+        PlacementControls{ui.容差滚动条, ui.编辑框_容差调节, ui.缩放滚动条, ui.编辑框_缩放调节,
+                          ui.移动滚动条, ui.编辑框_移动调节, ui.按钮_左移, ui.按钮_右移,
+                          ui.按钮_上移, ui.按钮_下移, ui.按钮_放大, ui.按钮_缩小, ui.按钮_下层,
+                          ui.动画框2, ui.单选框_正常模式},
+        state_, *composition_, this);
+}
+
+void MainWindow::buildGallery() {
+    Ui::MainWindow& ui = *ui_;
+    const std::array thumbnails{ui.图片框1, ui.图片框2, ui.图片框3, ui.图片框4, ui.图片框5};
+    galleryBrowser_ =
+        new GalleryBrowser(GalleryStripControls{this,
+                                                ui.单选框_单层图库,
+                                                ui.单选框_双层图库,
+                                                ui.单选框_用户图库,
+                                                ui.组合框_图库选择,
+                                                thumbnails,
+                                                {ui.标签1, ui.标签2, ui.标签3, ui.标签4, ui.标签5},
+                                                ui.按钮_回首页,
+                                                ui.按钮_上一页,
+                                                ui.按钮_下一页,
+                                                ui.按钮_到尾页,
+                                                ui.按钮_跳转到,
+                                                ui.编辑框_跳转,
+                                                ui.透明标签_当前,
+                                                ui.透明标签_总页,
+                                                ui.按钮_下层},
+                           environment_, galleryPager_, this);
+    backgroundSelector_ = new BackgroundSelector(
+        BackgroundControls{thumbnails, ui.单选框_用户图库, ui.画板1_背景, ui.画板4_预览,
+                           ui.按钮_下层, ui.动画框2, ui.动画框_png, ui.单选框_正常模式,
+                           ui.单选框_蒙版模式, ui.单选框_单色模式},
+        galleryPager_, state_, *composition_, this);
+    galleryImporter_ = new GalleryImporter(ui.按钮_导入, environment_, galleryPager_, this);
+    connect(galleryImporter_, &GalleryImporter::rowAdded, galleryBrowser_,
+            &GalleryBrowser::refreshPageCount);
+}
+
+void MainWindow::buildCapture() {
+    Ui::MainWindow& ui = *ui_;
+    subject_ =
+        new SubjectController(SubjectControls{this, ui.按钮_加载, ui.按钮_视频预览, ui.视频设备},
+                              environment_, state_, *composition_, this);
+    keyColours_ = new KeyColourController(
+        KeyColourControls{this, ui.画板6_取色, ui.颜色选择器1, ui.标签_颜色值, ui.透明标签_置颜色,
+                          ui.按钮_手动加载, ui.按钮_加载清除, ui.按钮_自动加载, ui.画板5_合成,
+                          ui.画板11_合成},
+        environment_, state_, *composition_, this);
+    camera_ = new CameraController(CameraControls{this, ui.组合框2, ui.按钮_视频预览, ui.视频设备},
+                                   environment_, this);
+    // A shot becomes the subject and, with auto-load on, the pick picture too.
+    connect(camera_, &CameraController::shotTaken, this,
+            [this](const QString& path, const std::vector<std::uint8_t>& bitmap) {
+                if (subject_->loadFreshShot(path, bitmap))
+                    keyColours_->takeShotAsPickPicture(bitmap);
+            });
+}
+
 void MainWindow::prepareGalleryKeys() {
-    galleryBrowser_->setKeyMaterial(readGalleryKeyMaterial(environment_.runFile(kSettingsFile)));
+    const BoothSettings settings(environment_.runFile(BoothSettings::kFileName));
+    galleryPager_.setKeyMaterial(usableGalleryKeyMaterial(settings.galleryKeyMaterial()));
 }
 
 void MainWindow::applySavedSkin() {
-    const SettingsFile settings(environment_.runFile(kSettingsFile));
-    applySkin(numberFromText(settings.read(kSkinKey)));
+    applySkin(BoothSettings(environment_.runFile(BoothSettings::kFileName)).skin());
 }
 
 void MainWindow::showSplash() {
@@ -75,31 +134,6 @@ void MainWindow::showSplash() {
     splash_->show();
     // Let it paint before the slower steps run.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
-void MainWindow::restoreGalleryBrowserPosition() {
-    galleryBrowser_->resetPosition();
-}
-
-void MainWindow::fillCategoryList() {
-    galleryBrowser_->fillCategoryList();
-}
-
-void MainWindow::showAdjustmentValues() {
-    ui_->编辑框_容差调节->setText(QString::number(ui_->容差滚动条->value()));
-    ui_->编辑框_缩放调节->setText(QString::number(ui_->缩放滚动条->value()));
-    ui_->编辑框_移动调节->setText(QString::number(ui_->移动滚动条->value()));
-}
-
-void MainWindow::restoreKeyColour() {
-    // A missing or unreadable value reads as 0, black.
-    const SettingsFile settings(environment_.runFile(kSettingsFile));
-    ui_->颜色选择器1->setColour(static_cast<Colour>(numberFromText(settings.read(kKeyColourKey))));
-    const Colour picked = ui_->颜色选择器1->colour();
-    ui_->画板6_取色->canvas().setBackgroundColour(picked);
-    keyColour_ = picked;
-    ui_->画板5_合成->canvas().setBackgroundColour(keyColour_);
-    ui_->画板11_合成->canvas().setBackgroundColour(keyColour_);
 }
 
 void MainWindow::disableRetouchControls() {
@@ -112,29 +146,17 @@ void MainWindow::disableRetouchControls() {
     ui_->单选框_单色模式->setEnabled(false);
 }
 
-void MainWindow::fillVideoSources() {
-    camera_->listVideoSources();
-}
-
 void MainWindow::closeSplash() {
     splash_.reset();
 }
 
 void MainWindow::connectButtons() {
-    connect(ui_->按钮_最小化, &QPushButton::clicked, this, &MainWindow::minimise);
-    connect(ui_->按钮_退出, &QPushButton::clicked, this, &MainWindow::requestExit);
+    connect(ui_->按钮_最小化, &QPushButton::clicked, this, &MainWindow::showMinimized);
+    connect(ui_->按钮_退出, &QPushButton::clicked, this, [this] { emit exitRequested(0); });
     connect(ui_->按钮_帮助, &QPushButton::clicked, this, &MainWindow::openHelp);
     connect(ui_->按钮_官方主页, &QPushButton::clicked, this, &MainWindow::openHomePage);
     connect(ui_->按钮_设置, &QPushButton::clicked, this, &MainWindow::openSettings);
     connect(ui_->按钮_打印, &QPushButton::clicked, this, &MainWindow::refusePrinting);
-}
-
-void MainWindow::minimise() {
-    showMinimized();
-}
-
-void MainWindow::requestExit() {
-    emit exitRequested(0);
 }
 
 void MainWindow::openHelp() {

@@ -6,6 +6,7 @@
 
 #include "app/app_environment.h"
 #include "app/booth_state.h"
+#include "gallery/gallery_pager.h"
 #include "imaging/colour.h"
 
 namespace Ui {
@@ -13,17 +14,19 @@ class MainWindow;
 }
 
 class BackgroundSelector;
+class BoothComposition;
 class CameraController;
-class KeyColourController;
-class SubjectController;
-class CompositionController;
 class GalleryBrowser;
 class GalleryImporter;
+class KeyColourController;
+class PlacementController;
 class SplashWindow;
+class SubjectController;
 
 // The program's one main window: the gallery strip, the composition area, the adjustment and
-// retouch panels and the key-colour panel, all laid out in main_window.ui. The window wires the
-// buttons that need nothing else; the features work on the controls through ui().
+// retouch panels and the key-colour panel, all laid out in main_window.ui. The window builds the
+// feature controllers, hands each the controls it drives, wires them together and gets ready in
+// a fixed order.
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
@@ -32,20 +35,15 @@ public:
     ~MainWindow() override;
 
     Ui::MainWindow& ui() { return *ui_; }
-    const Ui::MainWindow& ui() const { return *ui_; }
     const AppEnvironment& environment() const { return environment_; }
 
     // The committed key colour: the backdrop colour the subject is keyed out on.
-    Colour keyColour() const { return keyColour_; }
-    // Stores it; what shows it is up to the caller.
-    void setKeyColour(Colour colour) { keyColour_ = colour; }
-
+    Colour keyColour() const { return state_.keyColour; }
     // The subject, its placement and the chosen pictures.
     BoothState& state() { return state_; }
-    // The compositions and the placement controls.
-    CompositionController& composition() { return *composition_; }
-    // The gallery strip and the window's gallery connection.
-    GalleryBrowser& galleryBrowser() { return *galleryBrowser_; }
+    BoothComposition& composition() { return *composition_; }
+    // The gallery strip's pages and the window's gallery connection.
+    GalleryPager& galleryPager() { return galleryPager_; }
 
 signals:
     // The operator asked to end the program with this exit code; the program entry ends the event
@@ -53,21 +51,18 @@ signals:
     void exitRequested(int code);
 
 private:
+    void buildComposition();
+    void buildGallery();
+    void buildCapture();
+
     // Getting ready, in this order.
     void prepareGalleryKeys();
     void applySavedSkin();
     void showSplash();
-    void restoreGalleryBrowserPosition();
-    void fillCategoryList();
-    void showAdjustmentValues();
-    void restoreKeyColour();
     void disableRetouchControls();
-    void fillVideoSources();
     void closeSplash();
 
     void connectButtons();
-    void minimise();
-    void requestExit();
     void openHelp();
     void openHomePage();
     void openSettings();
@@ -76,13 +71,15 @@ private:
     AppEnvironment environment_;
     std::unique_ptr<Ui::MainWindow> ui_;
     std::unique_ptr<SplashWindow> splash_;
-    Colour keyColour_ = kBlack;
     BoothState state_;
-    CompositionController* composition_ = nullptr; // a child of the window
-    GalleryBrowser* galleryBrowser_ = nullptr;         // a child of the window
-    BackgroundSelector* backgroundSelector_ = nullptr; // a child of the window
-    GalleryImporter* galleryImporter_ = nullptr;       // a child of the window
-    SubjectController* subject_ = nullptr;             // a child of the window
-    KeyColourController* keyColours_ = nullptr;        // a child of the window
-    CameraController* camera_ = nullptr;               // a child of the window
+    GalleryPager galleryPager_;
+    std::unique_ptr<BoothComposition> composition_;
+    // Controllers are children of the window.
+    PlacementController* placement_ = nullptr;
+    GalleryBrowser* galleryBrowser_ = nullptr;
+    BackgroundSelector* backgroundSelector_ = nullptr;
+    GalleryImporter* galleryImporter_ = nullptr;
+    SubjectController* subject_ = nullptr;
+    KeyColourController* keyColours_ = nullptr;
+    CameraController* camera_ = nullptr;
 };

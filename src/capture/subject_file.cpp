@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "core/atomic_file.h"
+#include "imaging/codecs/picture_decoder.h"
 #include "imaging/subject_state.h"
 
 namespace {
@@ -32,6 +33,18 @@ SubjectFile loadSubjectFile(const QString& path) {
     const std::vector<std::uint8_t> bytes = readWholeFile(path);
     if (bytes.empty())
         return refused(SubjectFileError::Unreadable);
+    SubjectFile file;
+    file.picture = loadPictureAtLeast(bytes, subjectDecodeSize(natural));
+    if (!file.picture)
+        return refused(SubjectFileError::NotAPicture);
+    file.naturalSize = natural;
+    return file;
+}
+
+SubjectFile loadSubjectPicture(std::span<const std::uint8_t> bytes) {
+    const QSize natural = pictureSize(bytes, PngPolicy::Refuse);
+    if (natural.isEmpty())
+        return refused(SubjectFileError::NotAPicture);
     SubjectFile file;
     file.picture = loadPictureAtLeast(bytes, subjectDecodeSize(natural));
     if (!file.picture)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <span>
+
 #include <QSize>
 #include <QString>
 
@@ -30,3 +33,7 @@ QSize subjectDecodeSize(QSize naturalSize);
 // subjectDecodeSize; naturalSize is always the file's own. On any failure the picture is null and
 // the size 0 x 0.
 SubjectFile loadSubjectFile(const QString& path);
+
+// A subject photo from the bytes of a picture file already in memory (a camera shot), decoded the
+// same way.
+SubjectFile loadSubjectPicture(std::span<const std::uint8_t> bytes);

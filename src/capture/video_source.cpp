@@ -3,10 +3,14 @@
 #include "core/atomic_file.h"
 #include "imaging/bitmap_conversion.h"
 
-bool saveLatestFrame(const VideoSource& source, const QString& path) {
+std::vector<std::uint8_t> latestFrameBitmap(const VideoSource& source) {
     const QImage frame = source.latestFrame();
     if (frame.isNull())
-        return false;
-    const ImageBytes bitmap = imageBytesFromQImage(frame.convertToFormat(QImage::Format_RGB32));
-    return !bitmap.isEmpty() && writeFileAtomically(path, bitmap.bytes());
+        return {};
+    return imageBytesFromQImage(frame.convertToFormat(QImage::Format_RGB32)).takeBytes();
+}
+
+bool saveLatestFrame(const VideoSource& source, const QString& path) {
+    const std::vector<std::uint8_t> bitmap = latestFrameBitmap(source);
+    return !bitmap.empty() && writeFileAtomically(path, bitmap);
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include <QImage>
 #include <QObject>
 #include <QString>
@@ -34,6 +37,8 @@ signals:
     void frameArrived(const QImage& frame);
 };
 
+// The latest frame as the bytes of a 24-bit bitmap file; empty when there is no frame.
+std::vector<std::uint8_t> latestFrameBitmap(const VideoSource& source);
 // Saves the latest frame as a 24-bit bitmap file, written whole; false when there is no frame or
 // the file cannot be written.
 bool saveLatestFrame(const VideoSource& source, const QString& path);

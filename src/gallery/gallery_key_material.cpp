@@ -1,6 +1,5 @@
 #include <array>
 
-#include "core/settings_file.h"
 #include "gallery/picture_cipher.h"
 
 namespace {
@@ -65,7 +64,6 @@ bool isValidGalleryKeyMaterial(QStringView material) {
     return true;
 }
 
-QString readGalleryKeyMaterial(const QString& settingsPath) {
-    const QString stored = SettingsFile(settingsPath).read(kGalleryKeySetting);
-    return isValidGalleryKeyMaterial(stored) ? stored : defaultGalleryKeyMaterial();
+QString usableGalleryKeyMaterial(QStringView stored) {
+    return isValidGalleryKeyMaterial(stored) ? stored.toString() : defaultGalleryKeyMaterial();
 }

@@ -13,10 +13,10 @@
 //                                 start and length fixed per gallery and column. Single-layer and
 //                                 user galleries have no foreground key (empty text); the heading
 //                                 (index 0) and unknown indexes have empty keys.
-//   readGalleryKeyMaterial(settingsPath)
-//                                 the 108-character key material: setting `mykey` in the [pzsz]
-//                                 section of the settings file, or the shipped default when the
-//                                 setting is missing or not 108 lowercase letters and digits.
+//   usableGalleryKeyMaterial(stored)
+//                                 the 108-character key material: the stored setting, or the
+//                                 shipped default when it is missing or not 108 lowercase letters
+//                                 and digits.
 //   defaultGalleryKeyMaterial()   the shipped default; the shipped galleries are made with it.
 //
 // Values are laid out as: 1 version byte, 24 nonce bytes, then the sealed bytes (16-byte tag).
@@ -29,8 +29,6 @@
 #include "gallery/gallery_files.h"
 
 inline constexpr qsizetype kGalleryKeyMaterialLength = 108;
-// The key of the key material in the settings file.
-inline constexpr char16_t kGalleryKeySetting[] = u"mykey";
 
 QByteArray encipherPicture(QByteArrayView picture, QStringView key);
 QByteArray decipherPicture(QByteArrayView value, QStringView key);
@@ -38,6 +36,6 @@ QByteArray decipherPicture(QByteArrayView value, QStringView key);
 QString galleryKey(QStringView material, GalleryType type, int category, GalleryColumn column);
 
 QString defaultGalleryKeyMaterial();
-QString readGalleryKeyMaterial(const QString& settingsPath);
+QString usableGalleryKeyMaterial(QStringView stored);
 // True for 108 characters, each a lowercase ASCII letter or a digit.
 bool isValidGalleryKeyMaterial(QStringView material);

@@ -39,10 +39,24 @@ bool AnimationBox::setObjectPicture(int id, std::span<const std::uint8_t> bytes)
     Object* object = find(id);
     if (!object)
         return false;
-    object->picture = decodeObjectPicture(bytes);
+    // Canvas images (the working preview) need no decoder, only a copy of their rows.
+    QImage picture = qImageFromBitmapBytes(bytes);
+    if (picture.isNull())
+        picture = decodePicture(bytes, PngPolicy::Accept);
+    object->picture = std::move(picture);
     refreshShown(*object);
     emit changed();
     return !object->picture.isNull();
+}
+
+bool AnimationBox::setObjectImage(int id, const QImage& picture) {
+    Object* object = find(id);
+    if (!object)
+        return false;
+    object->picture = picture;
+    refreshShown(*object);
+    emit changed();
+    return !picture.isNull();
 }
 
 void AnimationBox::setObjectScale(int id, int horizontal, int vertical) {
@@ -123,26 +137,11 @@ void AnimationBox::refreshShown(Object& object) {
         object.shown = object.picture;
         return;
     }
-    DecodedPicture& last = lastDecoded_;
-    const bool fromLast = object.picture.cacheKey() == last.picture.cacheKey();
-    if (fromLast && last.shownSize == size) {
+    ShrunkPicture& last = lastShrunk_;
+    if (last.pictureKey == object.picture.cacheKey() && last.size == size) {
         object.shown = last.shown;
         return;
     }
     object.shown = smoothlyScaled(object.picture, size);
-    if (fromLast) {
-        last.shownSize = size;
-        last.shown = object.shown;
-    }
-}
-
-QImage AnimationBox::decodeObjectPicture(std::span<const std::uint8_t> bytes) {
-    // Canvas images (the working preview) need no decoder, only a copy of their rows.
-    QImage bitmap = qImageFromBitmapBytes(bytes);
-    if (!bitmap.isNull())
-        return bitmap;
-    if (!std::equal(bytes.begin(), bytes.end(), lastDecoded_.bytes.begin(),
-                    lastDecoded_.bytes.end()))
-        lastDecoded_ = {{bytes.begin(), bytes.end()}, decodePicture(bytes, PngPolicy::Accept), {}, {}};
-    return lastDecoded_.picture;
+    last = {object.picture.cacheKey(), size, object.shown};
 }

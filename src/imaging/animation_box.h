@@ -29,6 +29,9 @@ public:
     // Sets the object's picture from picture-file bytes (JPEG, bitmap, GIF, icon, PNG with alpha).
     // False, and the object shows nothing, when the bytes do not decode or the id is unknown.
     bool setObjectPicture(int id, std::span<const std::uint8_t> bytes);
+    // Sets an already decoded picture (shared, not copied); false for an unknown id or a null
+    // image.
+    bool setObjectImage(int id, const QImage& picture);
     // Scale in thousandths (1000 = natural size); a negative vertical takes the horizontal.
     void setObjectScale(int id, int horizontal, int vertical = -1);
     void deleteObject(int id);
@@ -65,17 +68,15 @@ private:
     Object* find(int id);
     static QRect objectRect(const Object& object);
     void refreshShown(Object& object);
-    QImage decodeObjectPicture(std::span<const std::uint8_t> bytes);
 
-    // The last picture decoded from file bytes other than a canvas bitmap, and its last shrunk
-    // copy: the same foreground is set again at every composition.
-    struct DecodedPicture {
-        std::vector<std::uint8_t> bytes;
-        QImage picture;
-        QSize shownSize;
+    // The last shrunk copy made of a picture set as an image: the same foreground is set again
+    // at every composition, and shrinking it is the costly part.
+    struct ShrunkPicture {
+        qint64 pictureKey = 0;
+        QSize size;
         QImage shown;
     };
-    DecodedPicture lastDecoded_;
+    ShrunkPicture lastShrunk_;
 
     int width_;
     int height_;

@@ -59,7 +59,7 @@ void Composer::applyOverlayLayer(const CompositionSettings& settings) {
     overlayObjects_ = {preview, foreground};
     box.setObjectPicture(preview, layers_.preview.backgroundPicture());
     box.setObjectScale(foreground, kOverlayScale, kOverlayScale);
-    box.setObjectPicture(foreground, settings.overlayPicture);
+    box.setObjectImage(foreground, settings.overlayPicture);
 }
 
 void Composer::drawSubject(const SubjectState& subject) {

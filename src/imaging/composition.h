@@ -1,7 +1,6 @@
 #pragma once
 
-#include <cstdint>
-#include <vector>
+#include <QImage>
 
 #include "imaging/animation_box.h"
 #include "imaging/canvas.h"
@@ -29,7 +28,7 @@ struct CompositionSettings {
     Colour plainColour = 0;           // the plain background picker's colour
     bool subjectBelowOverlay = false; // the layer button reads "下层"
     bool retouchMode = false;         // the retouch button does not read "手动修补关"
-    std::vector<std::uint8_t> overlayPicture; // the double-layer foreground (PNG), or empty
+    QImage overlayPicture;            // the double-layer foreground, decoded; null for none
 };
 
 // Keys the subject out and blends it over the background. Each operation runs to its end before

@@ -91,24 +91,13 @@ TEST(GalleryKey, RunsFollowTheKeyTable) {
         EXPECT_TRUE(galleryKey(material, type, category, GalleryColumn::Picture).isEmpty());
 }
 
-TEST(GalleryKey, MaterialComesFromTheSettingOrTheShippedDefault) {
-    QTemporaryDir folder;
-    const QString settings = folder.filePath(QStringLiteral("pzsz.ini"));
-    EXPECT_EQ(readGalleryKeyMaterial(settings), defaultGalleryKeyMaterial());
-
+TEST(GalleryKey, StoredMaterialIsUsedOnlyWhenWellFormed) {
+    EXPECT_EQ(usableGalleryKeyMaterial(u""), defaultGalleryKeyMaterial());
     const QString own(kGalleryKeyMaterialLength, QLatin1Char('7'));
-    const auto writeSetting = [&](const QString& value) {
-        QFile file(settings);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(QStringLiteral("[pzsz]\r\nmykey=%1\r\n").arg(value).toUtf8());
-    };
-    writeSetting(own);
-    EXPECT_EQ(readGalleryKeyMaterial(settings), own);
-    for (const QString& bad : {QString(), QString(107, QLatin1Char('a')),
-                               QString(kGalleryKeyMaterialLength, QLatin1Char('A'))}) {
-        writeSetting(bad);
-        EXPECT_EQ(readGalleryKeyMaterial(settings), defaultGalleryKeyMaterial()) << bad.size();
-    }
+    EXPECT_EQ(usableGalleryKeyMaterial(own), own);
+    for (const QString& bad : {QString(107, QLatin1Char('a')), QString(109, QLatin1Char('a')),
+                               QString(kGalleryKeyMaterialLength, QLatin1Char('A'))})
+        EXPECT_EQ(usableGalleryKeyMaterial(bad), defaultGalleryKeyMaterial()) << bad.size();
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "imaging/composition.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 
@@ -161,15 +160,9 @@ TEST_F(CompositionTest, OverlayHoldsThePreviewUnderTheForegroundAtHalfSize) {
     QImage foreground(1024, 768, QImage::Format_ARGB32);
     foreground.fill(Qt::transparent);
     QPainter(&foreground).fillRect(0, 0, 1024, 100, QColor(255, 255, 0));
-    QByteArray png;
-    {
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        foreground.save(&buffer, "PNG");
-    }
     CompositionSettings below = settings();
     below.subjectBelowOverlay = true;
-    below.overlayPicture.assign(png.begin(), png.end());
+    below.overlayPicture = foreground;
 
     composer.rebuildComposite(subject, below);
     composer.rebuildComposite(subject, below);
@@ -179,7 +172,7 @@ TEST_F(CompositionTest, OverlayHoldsThePreviewUnderTheForegroundAtHalfSize) {
     EXPECT_EQ(shown.pixel(280, 255), kRed);                       // preview below
     EXPECT_EQ(shown.pixel(10, 300), kBlue);
 
-    below.overlayPicture.clear(); // no foreground chosen: the preview alone
+    below.overlayPicture = QImage(); // no foreground chosen: the preview alone
     composer.applyOverlayLayer(below);
     EXPECT_EQ(layers.overlay.render(0, 0, 512, 384).pixel(100, 20), kBlue);
 }

@@ -5,25 +5,23 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "widgets/canvas_widget.h"
-#include "widgets/colour_picker.h"
-#include "app/composition/composition_controller.h"
-#include "platform/file_dialog_service.h"
+#include "app/booth_state.h"
+#include "app/composition/booth_composition.h"
 #include "app/file_dialogs.h"
-#include "platform/file_filter.h"
-#include "app/main_window.h"
-#include "platform/message_service.h"
-#include "core/settings_file.h"
 #include "core/atomic_file.h"
+#include "core/booth_settings.h"
 #include "imaging/codecs/picture_conversion.h"
 #include "imaging/codecs/picture_decoder.h"
-#include "ui_main_window.h"
+#include "platform/file_dialog_service.h"
+#include "platform/file_filter.h"
+#include "platform/message_service.h"
+#include "widgets/canvas_widget.h"
+#include "widgets/colour_picker.h"
 
 namespace {
 
-constexpr QStringView kSettingsFile = u"pzsz.ini";
-constexpr QStringView kKeyColourKey = u"ysz";
 constexpr QStringView kPickPictureFile = u"取色图.jpg";
+constexpr QStringView kShotPickPictureFile = u"取色图1.jpg";
 
 const QString kAutoLoadOn = QStringLiteral("自动加载(开)");
 const QString kAutoLoadOff = QStringLiteral("自动加载(关)");
@@ -42,125 +40,140 @@ std::vector<std::uint8_t> showableBytes(std::vector<std::uint8_t> bytes) {
 
 } // namespace
 
-KeyColourController::KeyColourController(MainWindow& window) : QObject(&window), window_(window) {
+KeyColourController::KeyColourController(const KeyColourControls& controls,
+                                         const AppEnvironment& environment, BoothState& state,
+                                         BoothComposition& composition, QObject* parent)
+    : QObject(parent), controls_(controls), environment_(environment), state_(state),
+      composition_(composition) {
     connectControls();
 }
 
 void KeyColourController::connectControls() {
-    Ui::MainWindow& ui = window_.ui();
-    connect(ui.按钮_手动加载, &QPushButton::clicked, this, &KeyColourController::loadPickPicture);
-    connect(ui.按钮_加载清除, &QPushButton::clicked, this, &KeyColourController::togglePickPicture);
-    connect(ui.按钮_自动加载, &QPushButton::clicked, this, &KeyColourController::toggleAutoLoad);
-    connect(ui.颜色选择器1, &ColourPicker::colourChosen, this,
+    const KeyColourControls& c = controls_;
+    connect(c.loadPicture, &QPushButton::clicked, this, &KeyColourController::loadPickPicture);
+    connect(c.showOrClear, &QPushButton::clicked, this, &KeyColourController::togglePickPicture);
+    connect(c.autoLoad, &QPushButton::clicked, this, &KeyColourController::toggleAutoLoad);
+    connect(c.picker, &ColourPicker::colourChosen, this,
             &KeyColourController::setKeyColourFromPicker);
-    ui.画板6_取色->setMouseTracking(true);
-    connect(ui.画板6_取色, &CanvasWidget::mouseMoved, this,
+    c.pickCanvas->setMouseTracking(true);
+    connect(c.pickCanvas, &CanvasWidget::mouseMoved, this,
             [this](Qt::MouseButtons, const QPoint& at) { previewHoverColour(at.x(), at.y()); });
     // The press commits the pixel under the pointer, even when no move came first.
-    connect(ui.画板6_取色, &CanvasWidget::mousePressed, this,
+    connect(c.pickCanvas, &CanvasWidget::mousePressed, this,
             [this](Qt::MouseButton button, const QPoint& at) {
                 if (button != Qt::LeftButton)
                     return;
                 previewHoverColour(at.x(), at.y());
                 commitKeyColour();
             });
-    ui.透明标签_置颜色->setMouseTracking(true);
-    ui.透明标签_置颜色->installEventFilter(this);
+    c.restoreArea->setMouseTracking(true);
+    c.restoreArea->installEventFilter(this);
 }
 
 bool KeyColourController::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == window_.ui().透明标签_置颜色 && event->type() == QEvent::MouseMove)
+    if (watched == controls_.restoreArea && event->type() == QEvent::MouseMove)
         restoreKeyColourPreview();
     return QObject::eventFilter(watched, event);
 }
 
+void KeyColourController::restoreSavedKeyColour() {
+    const BoothSettings settings(environment_.runFile(BoothSettings::kFileName));
+    controls_.picker->setColour(static_cast<Colour>(settings.keyColour()));
+    const Colour picked = controls_.picker->colour();
+    controls_.pickCanvas->canvas().setBackgroundColour(picked);
+    state_.keyColour = picked;
+    controls_.scratch->canvas().setBackgroundColour(picked);
+    controls_.outputScratch->canvas().setBackgroundColour(picked);
+}
+
 void KeyColourController::loadPickPicture() {
-    const QString path = window_.environment().fileDialogs->openFile(
-        &window_, kPickDialog.title.toString(), qtFileFilter(kPickDialog.filter));
+    const QString path = environment_.fileDialogs->openFile(
+        controls_.window, kPickDialog.title.toString(), qtFileFilter(kPickDialog.filter));
     if (path.isEmpty())
         return;
     if (!storePickPicture(readWholeFile(path), kPickPictureFile.toString()))
-        window_.environment().messages->information(
-            &window_, QStringLiteral("提示"),
+        environment_.messages->information(
+            controls_.window, QStringLiteral("提示"),
             QStringLiteral("“%1”不是可以加载的图片。").arg(QFileInfo(path).fileName()));
 }
 
+void KeyColourController::takeShotAsPickPicture(std::vector<std::uint8_t> shot) {
+    if (autoLoadOn())
+        storePickPicture(std::move(shot), kShotPickPictureFile.toString());
+}
+
+// The canvas shows the JPEG as it is stored, so what the operator picks from is the file's
+// colours.
 bool KeyColourController::storePickPicture(std::vector<std::uint8_t> bytes,
                                            const QString& fileName) {
     std::vector<std::uint8_t> showable = showableBytes(std::move(bytes));
     if (showable.empty())
         return false;
-    Canvas& canvas = window_.ui().画板6_取色->canvas();
+    Canvas& canvas = controls_.pickCanvas->canvas();
     canvas.setBackgroundPicture(std::move(showable));
-    const QString file = window_.environment().runFile(fileName);
     std::vector<std::uint8_t> jpeg;
-    convertPicture(canvas.image().bytes(), static_cast<int>(ConvertedFormat::Jpeg), file, jpeg);
-    canvas.setBackgroundPicture(readWholeFile(file));
+    convertPicture(canvas.image().bytes(), static_cast<int>(ConvertedFormat::Jpeg),
+                   environment_.runFile(fileName), jpeg);
+    canvas.setBackgroundPicture(std::move(jpeg));
     return true;
 }
 
 void KeyColourController::togglePickPicture() {
-    QPushButton* button = window_.ui().按钮_加载清除;
-    Canvas& canvas = window_.ui().画板6_取色->canvas();
+    QPushButton* button = controls_.showOrClear;
+    Canvas& canvas = controls_.pickCanvas->canvas();
     if (button->text() == kClearPickPicture) {
         button->setText(kShowPickPicture);
         canvas.setBackgroundPicture(std::vector<std::uint8_t>());
         return;
     }
     button->setText(kClearPickPicture);
-    canvas.setBackgroundPicture(readWholeFile(window_.environment().runFile(kPickPictureFile)));
+    canvas.setBackgroundPicture(readWholeFile(environment_.runFile(kPickPictureFile)));
 }
 
 void KeyColourController::toggleAutoLoad() {
-    QPushButton* button = window_.ui().按钮_自动加载;
-    button->setText(autoLoadOn() ? kAutoLoadOff : kAutoLoadOn);
+    controls_.autoLoad->setText(autoLoadOn() ? kAutoLoadOff : kAutoLoadOn);
 }
 
 bool KeyColourController::autoLoadOn() const {
-    return window_.ui().按钮_自动加载->text() == kAutoLoadOn;
+    return controls_.autoLoad->text() == kAutoLoadOn;
 }
 
 void KeyColourController::previewHoverColour(int x, int y) {
-    Ui::MainWindow& ui = window_.ui();
-    const Colour colour = ui.画板6_取色->canvas().pointColour(x, y);
+    const Colour colour = controls_.pickCanvas->canvas().pointColour(x, y);
     if (colour == 0xFFFFFFFFu)
         return;
-    ui.标签_颜色值->setText(QStringLiteral("颜色值：%1").arg(colour));
-    ui.颜色选择器1->setColour(colour);
+    controls_.colourValue->setText(QStringLiteral("颜色值：%1").arg(colour));
+    controls_.picker->setColour(colour);
     showScratchColour(colour);
     hoverColour_ = colour;
 }
 
 void KeyColourController::commitKeyColour() {
-    window_.setKeyColour(hoverColour_);
-    saveKeyColour(hoverColour_);
-    window_.composition().rebuildComposite();
+    commit(hoverColour_);
 }
 
 void KeyColourController::setKeyColourFromPicker() {
-    Ui::MainWindow& ui = window_.ui();
-    const Colour colour = ui.颜色选择器1->colour();
-    ui.画板6_取色->canvas().setBackgroundColour(colour);
+    const Colour colour = controls_.picker->colour();
+    controls_.pickCanvas->canvas().setBackgroundColour(colour);
     showScratchColour(colour);
-    window_.setKeyColour(colour);
-    saveKeyColour(colour);
-    window_.composition().rebuildComposite();
+    commit(colour);
 }
 
 void KeyColourController::restoreKeyColourPreview() {
-    window_.ui().颜色选择器1->setColour(window_.keyColour());
-    showScratchColour(window_.keyColour());
+    controls_.picker->setColour(state_.keyColour);
+    showScratchColour(state_.keyColour);
+}
+
+void KeyColourController::commit(Colour colour) {
+    state_.keyColour = colour;
+    BoothSettings(environment_.runFile(BoothSettings::kFileName)).setKeyColour(colour);
+    composition_.rebuildComposite();
 }
 
 // The two subject scratch layers follow the picker, so the key mask removes what the subject
 // does not cover.
 void KeyColourController::showScratchColour(Colour colour) {
-    Ui::MainWindow& ui = window_.ui();
-    ui.画板5_合成->canvas().setBackgroundColour(colour);
-    ui.画板11_合成->canvas().setBackgroundColour(ui.画板5_合成->canvas().backgroundColour());
-}
-
-void KeyColourController::saveKeyColour(Colour colour) {
-    SettingsFile(window_.environment().runFile(kSettingsFile))
-        .write(kKeyColourKey, QString::number(colour));
+    controls_.scratch->canvas().setBackgroundColour(colour);
+    controls_.outputScratch->canvas().setBackgroundColour(
+        controls_.scratch->canvas().backgroundColour());
 }

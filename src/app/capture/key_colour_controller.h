@@ -7,19 +7,43 @@
 #include <QPoint>
 #include <QString>
 
+#include "app/app_environment.h"
 #include "imaging/colour.h"
 
-class MainWindow;
+class BoothComposition;
+class CanvasWidget;
+class ColourPicker;
+class QLabel;
+class QPushButton;
+class QWidget;
+struct BoothState;
 
-// The key-colour panel: previewing the colour under the pointer on the pick canvas 画板6_取色,
-// committing it with a click, the colour picker 颜色选择器1, and the pick picture (loaded by hand,
-// shown or cleared, or taken from each camera shot when auto-load is on). A committed colour is
-// saved as `ysz` at once and recomposed.
+// The key-colour panel and the two scratch layers that follow its colour.
+struct KeyColourControls {
+    QWidget* window = nullptr;             // parent of the dialogs and messages
+    CanvasWidget* pickCanvas = nullptr;    // 画板6_取色
+    ColourPicker* picker = nullptr;        // 颜色选择器1
+    QLabel* colourValue = nullptr;         // 标签_颜色值
+    QLabel* restoreArea = nullptr;         // 透明标签_置颜色
+    QPushButton* loadPicture = nullptr;    // 按钮_手动加载
+    QPushButton* showOrClear = nullptr;    // 按钮_加载清除
+    QPushButton* autoLoad = nullptr;       // 按钮_自动加载
+    CanvasWidget* scratch = nullptr;       // 画板5_合成
+    CanvasWidget* outputScratch = nullptr; // 画板11_合成
+};
+
+// Previewing the colour under the pointer on the pick canvas, committing it with a click, the
+// colour picker, and the pick picture (loaded by hand, shown or cleared, or taken from each
+// camera shot when auto-load is on). A committed colour goes into the booth state, is saved as
+// `ysz` at once and recomposed.
 class KeyColourController : public QObject {
     Q_OBJECT
 public:
-    explicit KeyColourController(MainWindow& window);
+    KeyColourController(const KeyColourControls& controls, const AppEnvironment& environment,
+                        BoothState& state, BoothComposition& composition, QObject* parent);
 
+    // The saved key colour, committed and shown (a missing or unreadable value is black).
+    void restoreSavedKeyColour();
     void loadPickPicture();
     void togglePickPicture();
     void toggleAutoLoad();
@@ -32,9 +56,11 @@ public:
 
     // Whether 按钮_自动加载 reads "自动加载(开)".
     bool autoLoadOn() const;
-    // Shows the picture bytes on the pick canvas, stores the canvas's picture as a JPEG in the run
-    // file `fileName` and shows that file. Bytes the canvas cannot show are first converted; false
-    // (nothing changed) when they are no picture at all.
+    // With auto-load on, a camera shot's bytes become the pick picture "取色图1.jpg".
+    void takeShotAsPickPicture(std::vector<std::uint8_t> shot);
+    // Shows the picture bytes on the pick canvas as the JPEG stored in the run file `fileName`.
+    // Bytes the canvas cannot show are first converted; false (nothing changed) when they are no
+    // picture at all.
     bool storePickPicture(std::vector<std::uint8_t> bytes, const QString& fileName);
 
     Colour hoverColour() const { return hoverColour_; }
@@ -44,9 +70,12 @@ protected:
 
 private:
     void connectControls();
+    void commit(Colour colour);
     void showScratchColour(Colour colour);
-    void saveKeyColour(Colour colour);
 
-    MainWindow& window_;
+    KeyColourControls controls_;
+    const AppEnvironment& environment_;
+    BoothState& state_;
+    BoothComposition& composition_;
     Colour hoverColour_ = 0;
 };

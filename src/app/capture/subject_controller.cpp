@@ -4,14 +4,13 @@
 #include <QPushButton>
 
 #include "app/booth_state.h"
-#include "app/composition/composition_controller.h"
-#include "platform/file_dialog_service.h"
+#include "app/composition/booth_composition.h"
 #include "app/file_dialogs.h"
-#include "platform/file_filter.h"
-#include "app/main_window.h"
-#include "platform/message_service.h"
 #include "capture/subject_file.h"
-#include "ui_main_window.h"
+#include "platform/file_dialog_service.h"
+#include "platform/file_filter.h"
+#include "platform/message_service.h"
+#include "widgets/video_area.h"
 
 namespace {
 
@@ -24,30 +23,44 @@ QString refusalText(const QString& path, SubjectFileError error) {
 
 } // namespace
 
-SubjectController::SubjectController(MainWindow& window) : QObject(&window), window_(window) {
-    connect(window.ui().按钮_加载, &QPushButton::clicked, this, &SubjectController::loadSubject);
+SubjectController::SubjectController(const SubjectControls& controls,
+                                     const AppEnvironment& environment, BoothState& state,
+                                     BoothComposition& composition, QObject* parent)
+    : QObject(parent), controls_(controls), environment_(environment), state_(state),
+      composition_(composition) {
+    connect(controls_.load, &QPushButton::clicked, this, &SubjectController::loadSubject);
 }
 
 void SubjectController::loadSubject() {
-    Ui::MainWindow& ui = window_.ui();
     // The live picture gives way to the loaded photo; the next preview click starts it again.
-    ui.按钮_视频预览->setText(QStringLiteral("视频预览"));
-    ui.视频设备->hide();
-    const QString path = window_.environment().fileDialogs->openFile(
-        &window_, kSubjectDialog.title.toString(), qtFileFilter(kSubjectDialog.filter));
+    controls_.cameraButton->setText(QStringLiteral("视频预览"));
+    controls_.liveArea->hide();
+    const QString path = environment_.fileDialogs->openFile(
+        controls_.window, kSubjectDialog.title.toString(), qtFileFilter(kSubjectDialog.filter));
     if (path.isEmpty())
         return;
     loadFreshSubject(path);
 }
 
 bool SubjectController::loadSubjectFile(const QString& path) {
-    SubjectFile file = ::loadSubjectFile(path);
+    return adopt(::loadSubjectFile(path), path);
+}
+
+bool SubjectController::loadFreshSubject(const QString& path) {
+    return freshPlacement(loadSubjectFile(path));
+}
+
+bool SubjectController::loadFreshShot(const QString& path, std::span<const std::uint8_t> bitmap) {
+    return freshPlacement(adopt(loadSubjectPicture(bitmap), path));
+}
+
+bool SubjectController::adopt(SubjectFile file, const QString& path) {
     if (!file.isLoaded()) {
-        window_.environment().messages->information(&window_, QStringLiteral("提示"),
-                                                    refusalText(path, file.error));
+        environment_.messages->information(controls_.window, QStringLiteral("提示"),
+                                           refusalText(path, file.error));
         return false;
     }
-    SubjectState& subject = window_.state().subject;
+    SubjectState& subject = state_.subject;
     releasePicture(subject.subjectPicture);
     subjectFilePath_ = path;
     subject.subjectPicture = std::move(file.picture);
@@ -56,10 +69,10 @@ bool SubjectController::loadSubjectFile(const QString& path) {
     return true;
 }
 
-bool SubjectController::loadFreshSubject(const QString& path) {
-    if (!loadSubjectFile(path))
+bool SubjectController::freshPlacement(bool loaded) {
+    if (!loaded)
         return false;
-    window_.state().subject.resetPlacement();
-    window_.composition().rebuildComposite();
+    state_.subject.resetPlacement();
+    composition_.rebuildComposite();
     return true;
 }

@@ -1,15 +1,34 @@
 #pragma once
 
+#include <cstdint>
+#include <span>
+
 #include <QObject>
 #include <QString>
 
-class MainWindow;
+#include "app/app_environment.h"
+#include "capture/subject_file.h"
+
+class BoothComposition;
+class QPushButton;
+class QWidget;
+class VideoArea;
+struct BoothState;
+
+// The controls the subject loading drives.
+struct SubjectControls {
+    QWidget* window = nullptr;           // parent of the dialogs and messages
+    QPushButton* load = nullptr;         // 按钮_加载
+    QPushButton* cameraButton = nullptr; // 按钮_视频预览: the live picture gives way to a photo
+    VideoArea* liveArea = nullptr;       // 视频设备
+};
 
 // Loads the subject photo: the click of 按钮_加载 and the camera's shot.
 class SubjectController : public QObject {
     Q_OBJECT
 public:
-    explicit SubjectController(MainWindow& window);
+    SubjectController(const SubjectControls& controls, const AppEnvironment& environment,
+                      BoothState& state, BoothComposition& composition, QObject* parent);
 
     // Asks for a picture file and makes it the subject with a fresh placement, then recomposes.
     // A cancelled dialog or a file that cannot be loaded changes nothing.
@@ -20,11 +39,20 @@ public:
     bool loadSubjectFile(const QString& path);
     // loadSubjectFile, and on success a fresh placement and a recomposition.
     bool loadFreshSubject(const QString& path);
+    // The same for a camera shot already read: `bitmap` holds the bytes of the file at `path`.
+    bool loadFreshShot(const QString& path, std::span<const std::uint8_t> bitmap);
 
     // The file the subject was last loaded from.
     const QString& subjectFilePath() const { return subjectFilePath_; }
 
 private:
-    MainWindow& window_;
+    // Makes the loaded file the subject, or shows why it was refused.
+    bool adopt(SubjectFile file, const QString& path);
+    bool freshPlacement(bool loaded);
+
+    SubjectControls controls_;
+    const AppEnvironment& environment_;
+    BoothState& state_;
+    BoothComposition& composition_;
     QString subjectFilePath_;
 };

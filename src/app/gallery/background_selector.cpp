@@ -1,16 +1,17 @@
 #include "app/gallery/background_selector.h"
 
+#include <QPushButton>
 #include <QRadioButton>
 
+#include "app/booth_state.h"
+#include "app/captions.h"
+#include "app/composition/booth_composition.h"
+#include "gallery/gallery_pager.h"
+#include "imaging/codecs/picture_decoder.h"
+#include "imaging/picture_handle.h"
 #include "widgets/animation_box_widget.h"
 #include "widgets/canvas_widget.h"
-#include "app/captions.h"
-#include "app/composition/composition_controller.h"
-#include "app/gallery/gallery_browser.h"
-#include "app/main_window.h"
 #include "widgets/picture_box.h"
-#include "imaging/picture_handle.h"
-#include "ui_main_window.h"
 
 namespace {
 
@@ -20,10 +21,13 @@ constexpr int kLayerHeight = 384;
 
 } // namespace
 
-BackgroundSelector::BackgroundSelector(MainWindow& window, GalleryBrowser& browser)
-    : QObject(&window), window_(window), browser_(browser) {
-    for (int slot = 1; slot <= GalleryBrowser::kSlotCount; ++slot)
-        connect(browser.slotPicture(slot), &PictureBox::mouseReleased, this,
+BackgroundSelector::BackgroundSelector(const BackgroundControls& controls,
+                                       const GalleryPager& pager, BoothState& state,
+                                       BoothComposition& composition, QObject* parent)
+    : QObject(parent), controls_(controls), pager_(pager), state_(state),
+      composition_(composition) {
+    for (int slot = 1; slot <= static_cast<int>(controls_.thumbnails.size()); ++slot)
+        connect(controls_.thumbnails.at(slot - 1), &PictureBox::mouseReleased, this,
                 [this, slot](Qt::MouseButton button) {
                     if (button == Qt::LeftButton)
                         selectBackground(slot);
@@ -31,27 +35,26 @@ BackgroundSelector::BackgroundSelector(MainWindow& window, GalleryBrowser& brows
 }
 
 void BackgroundSelector::selectBackground(int slot) {
-    Ui::MainWindow& ui = window_.ui();
-    ui.动画框2->setVisible(ui.按钮_下层->text() == captions::kSubjectBelow);
-    window_.state().backgroundPicture = browser_.slotPicture(slot)->picture();
-    for (int other = 1; other <= GalleryBrowser::kSlotCount; ++other)
-        browser_.slotPicture(other)->setBorderStyle(other == slot ? PictureBox::Raised3D
-                                                                  : PictureBox::SingleLine);
+    controls_.overlay->setVisible(controls_.layerButton->text() == captions::kSubjectBelow);
+    state_.backgroundPicture = pager_.row(slot).picture;
+    for (int other = 1; other <= static_cast<int>(controls_.thumbnails.size()); ++other)
+        controls_.thumbnails.at(other - 1)->setBorderStyle(other == slot ? PictureBox::Raised3D
+                                                                         : PictureBox::SingleLine);
     setBackgroundLayer(slot);
-    window_.state().overlayPicture = browser_.slotOverlay(slot);
+    state_.overlayPicture = decodePicture(pager_.row(slot).overlay, PngPolicy::Accept);
     showForegroundPreview();
-    window_.composition().composeWithCurrentMask();
-    if (ui.单选框_蒙版模式->isChecked())
-        ui.画板4_预览->setVisible(true);
+    composition_.composeWithCurrentMask();
+    if (controls_.maskView->isChecked())
+        controls_.preview->setVisible(true);
     resetViewMode();
 }
 
 // Gallery pictures are the background as they are; user pictures are first squeezed to the layer
 // (a picture that does not load draws nothing, so the layer keeps what it showed).
 void BackgroundSelector::setBackgroundLayer(int slot) {
-    Canvas& layer = window_.ui().画板1_背景->canvas();
-    const std::vector<std::uint8_t>& bytes = browser_.slotPicture(slot)->picture();
-    if (browser_.galleryType() != GalleryType::User) {
+    Canvas& layer = controls_.background->canvas();
+    const std::vector<std::uint8_t>& bytes = pager_.row(slot).picture;
+    if (!controls_.userGallery->isChecked()) {
         layer.setBackgroundPicture(bytes);
         return;
     }
@@ -63,18 +66,17 @@ void BackgroundSelector::setBackgroundLayer(int slot) {
 }
 
 void BackgroundSelector::showForegroundPreview() {
-    AnimationBox& box = window_.ui().动画框_png->box();
+    AnimationBox& box = controls_.foregroundPreview->box();
     if (previewObject_ != 0)
         box.deleteObject(previewObject_);
     previewObject_ = box.createObject(0, 0);
-    box.setObjectPicture(previewObject_, window_.state().overlayPicture);
+    box.setObjectImage(previewObject_, state_.overlayPicture);
     box.setObjectScale(previewObject_, kPreviewScale, kPreviewScale);
 }
 
 // Only the radio states: the view-mode actions do not run.
 void BackgroundSelector::resetViewMode() {
-    Ui::MainWindow& ui = window_.ui();
-    ui.单选框_单色模式->setChecked(false);
-    ui.单选框_蒙版模式->setChecked(false);
-    ui.单选框_正常模式->setChecked(true);
+    controls_.plainView->setChecked(false);
+    controls_.maskView->setChecked(false);
+    controls_.normalView->setChecked(true);
 }

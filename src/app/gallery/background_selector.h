@@ -1,20 +1,43 @@
 #pragma once
 
+#include <array>
+
 #include <QObject>
 
-class GalleryBrowser;
-class MainWindow;
+class AnimationBoxWidget;
+class BoothComposition;
+class CanvasWidget;
+class GalleryPager;
+class PictureBox;
+class QPushButton;
+class QRadioButton;
+struct BoothState;
+
+// The controls choosing a background touches.
+struct BackgroundControls {
+    std::array<PictureBox*, 5> thumbnails{};         // 图片框1 to 图片框5
+    QRadioButton* userGallery = nullptr;             // 单选框_用户图库
+    CanvasWidget* background = nullptr;              // 画板1_背景
+    CanvasWidget* preview = nullptr;                 // 画板4_预览
+    QPushButton* layerButton = nullptr;              // 按钮_下层
+    AnimationBoxWidget* overlay = nullptr;           // 动画框2
+    AnimationBoxWidget* foregroundPreview = nullptr; // 动画框_png
+    QRadioButton* normalView = nullptr;              // 单选框_正常模式
+    QRadioButton* maskView = nullptr;                // 单选框_蒙版模式
+    QRadioButton* plainView = nullptr;               // 单选框_单色模式
+};
 
 // A left-button release on one of the five thumbnails makes its picture the background: the
-// background layer, the double-layer foreground with its small preview in 动画框_png, the
-// composite redrawn through the current mask, and the view mode back to normal.
+// background layer, the double-layer foreground (decoded once here) with its small preview in
+// 动画框_png, the composite redrawn through the current mask, and the view mode back to normal.
 class BackgroundSelector : public QObject {
     Q_OBJECT
 public:
     // Preview scale in thousandths: a 1024 x 768 layer fills the 128 x 96 preview box.
     static constexpr int kPreviewScale = 125;
 
-    BackgroundSelector(MainWindow& window, GalleryBrowser& browser);
+    BackgroundSelector(const BackgroundControls& controls, const GalleryPager& pager,
+                       BoothState& state, BoothComposition& composition, QObject* parent);
 
     // Slot 1 to 5.
     void selectBackground(int slot);
@@ -26,7 +49,9 @@ private:
     void showForegroundPreview();
     void resetViewMode();
 
-    MainWindow& window_;
-    GalleryBrowser& browser_;
+    BackgroundControls controls_;
+    const GalleryPager& pager_;
+    BoothState& state_;
+    BoothComposition& composition_;
     int previewObject_ = 0;
 };

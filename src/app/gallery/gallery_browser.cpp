@@ -7,36 +7,14 @@
 #include <QRadioButton>
 
 #include "app/captions.h"
-#include "app/main_window.h"
-#include "platform/message_service.h"
 #include "core/number_text.h"
+#include "platform/message_service.h"
 #include "widgets/picture_box.h"
-#include "gallery/picture_cipher.h"
-#include "ui_main_window.h"
 
-namespace {
-
-// Rows in ID order; page starts are ID values, so paging never scans past what it shows.
-const QString kCountStatement = QStringLiteral("select count(*) from tpsj");
-const QString kPageStatement = QStringLiteral("select * from tpsj where ID>? order by ID limit ?");
-// Only the ID column: finding a page start reads no pictures.
-const QString kPageStartStatement =
-    QStringLiteral("select ID from tpsj where ID>0 order by ID limit ?");
-
-// A count of rows turned into pages of kPageSize, rounded up.
-int pagesFor(qint64 count) {
-    const double q = static_cast<double>(count) / GalleryBrowser::kPageSize;
-    const auto t = static_cast<qint64>(q);
-    return static_cast<int>(q - static_cast<double>(t) > 0.0000001 ? t + 1 : t);
-}
-
-std::vector<std::uint8_t> toBytes(const QByteArray& bytes) {
-    return {bytes.cbegin(), bytes.cend()};
-}
-
-} // namespace
-
-GalleryBrowser::GalleryBrowser(MainWindow& window) : QObject(&window), window_(window) {
+GalleryBrowser::GalleryBrowser(const GalleryStripControls& controls,
+                               const AppEnvironment& environment, GalleryPager& pager,
+                               QObject* parent)
+    : QObject(parent), controls_(controls), environment_(environment), pager_(pager) {
     connectControls();
 }
 
@@ -49,18 +27,16 @@ template <class Action> void GalleryBrowser::exclusively(Action action) {
 }
 
 void GalleryBrowser::connectControls() {
-    Ui::MainWindow& ui = window_.ui();
-    for (QRadioButton* radio : {ui.单选框_单层图库, ui.单选框_双层图库, ui.单选框_用户图库})
+    const GalleryStripControls& c = controls_;
+    for (QRadioButton* radio : {c.singleLayer, c.doubleLayer, c.user})
         connect(radio, &QRadioButton::clicked, this,
                 [this] { exclusively([this] { selectGalleryType(); }); });
-    connect(ui.组合框_图库选择, &QComboBox::activated, this,
+    connect(c.categories, &QComboBox::activated, this,
             [this](int index) { exclusively([this, index] { selectCategory(index); }); });
     const std::pair<QPushButton*, void (GalleryBrowser::*)()> actions[] = {
-        {ui.按钮_回首页, &GalleryBrowser::showFirstPage},
-        {ui.按钮_上一页, &GalleryBrowser::showPreviousPage},
-        {ui.按钮_下一页, &GalleryBrowser::showNextPage},
-        {ui.按钮_到尾页, &GalleryBrowser::showLastPage},
-        {ui.按钮_跳转到, &GalleryBrowser::jumpToPage},
+        {c.first, &GalleryBrowser::showFirstPage}, {c.previous, &GalleryBrowser::showPreviousPage},
+        {c.next, &GalleryBrowser::showNextPage},   {c.last, &GalleryBrowser::showLastPage},
+        {c.jump, &GalleryBrowser::jumpToPage},
     };
     for (const auto& [button, action] : actions)
         connect(button, &QPushButton::clicked, this,
@@ -68,41 +44,27 @@ void GalleryBrowser::connectControls() {
 }
 
 GalleryType GalleryBrowser::galleryType() const {
-    const Ui::MainWindow& ui = window_.ui();
-    if (ui.单选框_双层图库->isChecked())
+    if (controls_.doubleLayer->isChecked())
         return GalleryType::DoubleLayer;
-    if (ui.单选框_用户图库->isChecked())
+    if (controls_.user->isChecked())
         return GalleryType::User;
     return GalleryType::SingleLayer;
 }
 
 int GalleryBrowser::categoryIndex() const {
-    const QComboBox* list = window_.ui().组合框_图库选择;
-    const QVariant value = list->currentData();
+    const QVariant value = controls_.categories->currentData();
     return value.isValid() ? value.toInt() : 0;
 }
 
-const std::vector<std::uint8_t>& GalleryBrowser::slotOverlay(int slot) const {
-    static const std::vector<std::uint8_t> none;
-    return slot >= 1 && slot <= kSlotCount ? slotOverlay_[slot - 1] : none;
-}
-
-PictureBox* GalleryBrowser::slotPicture(int slot) const {
-    const Ui::MainWindow& ui = window_.ui();
-    const std::array boxes{ui.图片框1, ui.图片框2, ui.图片框3, ui.图片框4, ui.图片框5};
-    return boxes.at(slot - 1);
-}
-
 void GalleryBrowser::selectGalleryType() {
-    Ui::MainWindow& ui = window_.ui();
     const bool doubleLayer = galleryType() == GalleryType::DoubleLayer;
-    ui.按钮_下层->setText(doubleLayer ? captions::kSubjectBelow : captions::kSubjectAbove);
-    ui.按钮_下层->setEnabled(doubleLayer);
+    controls_.layerButton->setText(doubleLayer ? captions::kSubjectBelow : captions::kSubjectAbove);
+    controls_.layerButton->setEnabled(doubleLayer);
     fillCategoryList();
 }
 
 void GalleryBrowser::fillCategoryList() {
-    QComboBox* list = window_.ui().组合框_图库选择;
+    QComboBox* list = controls_.categories;
     const QSignalBlocker quiet(list); // filling the list chooses nothing
     list->clear();
     const QStringList texts = galleryCategoryTexts(galleryType());
@@ -113,86 +75,45 @@ void GalleryBrowser::fillCategoryList() {
 }
 
 void GalleryBrowser::selectCategory(int index) {
-    Ui::MainWindow& ui = window_.ui();
     resetBorders();
-    pageStart_ = QStringLiteral("0");
+    pager_.resetPosition();
     const GalleryType type = galleryType();
     if (type != GalleryType::User) {
         setPagingButtons(false, false, true, true);
-        ui.按钮_跳转到->setEnabled(true);
+        controls_.jump->setEnabled(true);
     } else {
         emptySlots();
     }
     if (index >= 1) {
-        connection_.openGallery(window_.environment().runFile(galleryFileName(type, index)));
+        pager_.connection().openGallery(environment_.runFile(galleryFileName(type, index)));
         refreshPageCount();
         showGalleryPage(1);
     }
     if (type == GalleryType::User) {
-        if (ui.透明标签_总页->text() == QStringLiteral("0"))
-            ui.透明标签_当前->setText(QStringLiteral("0"));
+        if (controls_.totalPages->text() == QStringLiteral("0"))
+            controls_.currentPage->setText(QStringLiteral("0"));
         updateUserGalleryButtons();
     }
 }
 
 void GalleryBrowser::refreshPageCount() {
-    const int recordset = connection_.runQuery(kCountStatement);
-    if (recordset == 0)
-        return;
-    const qint64 count = columnInteger(connection_.readColumn(recordset, 1));
-    connection_.closeRecordset(recordset);
-    totalPages_ = pagesFor(count);
-    window_.ui().透明标签_总页->setText(QString::number(totalPages_));
+    if (pager_.refreshPageCount())
+        controls_.totalPages->setText(QString::number(pager_.totalPages()));
 }
 
+// Rows past the last one read keep what their slots showed.
 void GalleryBrowser::showGalleryPage(int page) {
-    const int recordset =
-        connection_.runQuery(kPageStatement, {columnInteger(pageStart_), qint64{kPageSize}});
-    window_.ui().透明标签_当前->setText(QString::number(page));
-    connection_.moveFirst(recordset);
-    for (int slot = 1; slot <= kSlotCount && !connection_.isAtEnd(recordset); ++slot) {
-        showRow(slot, recordset);
-        connection_.moveNext(recordset);
+    controls_.currentPage->setText(QString::number(page));
+    const int read = pager_.readPage(galleryType(), categoryIndex());
+    for (int slot = 1; slot <= read; ++slot) {
+        const GalleryRow& row = pager_.row(slot);
+        controls_.names.at(slot - 1)->setText(row.name);
+        controls_.thumbnails.at(slot - 1)->setPicture(row.picture);
     }
-    connection_.closeRecordset(recordset);
-}
-
-// Name, picture and foreground of the current row into a slot, each picture deciphered with the
-// key of the gallery type and category chosen now.
-void GalleryBrowser::showRow(int slot, int recordset) {
-    const GalleryType type = galleryType();
-    const int category = categoryIndex();
-    const QString name = columnText(connection_.readColumn(recordset, 2));
-    const QByteArray picture =
-        decipherPicture(columnBytes(connection_.readColumn(recordset, 3)),
-                        galleryKey(keyMaterial_, type, category, GalleryColumn::Picture));
-    const QByteArray foreground =
-        decipherPicture(columnBytes(connection_.readColumn(recordset, 4)),
-                        galleryKey(keyMaterial_, type, category, GalleryColumn::Foreground));
-    const Ui::MainWindow& ui = window_.ui();
-    const std::array labels{ui.标签1, ui.标签2, ui.标签3, ui.标签4, ui.标签5};
-    labels.at(slot - 1)->setText(name);
-    slotPicture(slot)->setPicture(toBytes(picture));
-    slotOverlay_.at(slot - 1) = toBytes(foreground);
-}
-
-void GalleryBrowser::findPageStart(int page) {
-    if (page <= 1) {
-        pageStart_ = QStringLiteral("0");
-        return;
-    }
-    const qint64 rowsBefore = qint64{kPageSize} * (page - 1);
-    const int recordset = connection_.runQuery(kPageStartStatement, {rowsBefore});
-    connection_.moveFirst(recordset);
-    while (!connection_.isAtEnd(recordset)) {
-        pageStart_ = QString::number(columnInteger(connection_.readColumn(recordset, 1)));
-        connection_.moveNext(recordset);
-    }
-    connection_.closeRecordset(recordset);
 }
 
 void GalleryBrowser::showFirstPage() {
-    pageStart_ = QStringLiteral("0");
+    pager_.resetPosition();
     resetBorders();
     setPagingButtons(false, false, true, true);
     showGalleryPage(1);
@@ -202,13 +123,12 @@ void GalleryBrowser::showPreviousPage() {
     const int page = currentPage();
     findPageStart(page - 1);
     resetBorders();
-    Ui::MainWindow& ui = window_.ui();
-    ui.按钮_下一页->setEnabled(true);
-    ui.按钮_到尾页->setEnabled(true);
+    controls_.next->setEnabled(true);
+    controls_.last->setEnabled(true);
     showGalleryPage(page <= 1 ? 1 : page - 1);
     if (currentPage() == 1) {
-        ui.按钮_上一页->setEnabled(false);
-        ui.按钮_回首页->setEnabled(false);
+        controls_.previous->setEnabled(false);
+        controls_.first->setEnabled(false);
     }
 }
 
@@ -216,35 +136,34 @@ void GalleryBrowser::showNextPage() {
     const int page = currentPage();
     findPageStart(page + 1);
     resetBorders();
-    Ui::MainWindow& ui = window_.ui();
-    ui.按钮_上一页->setEnabled(true);
-    ui.按钮_回首页->setEnabled(true);
-    if (totalPages_ - page == 1) {
+    controls_.previous->setEnabled(true);
+    controls_.first->setEnabled(true);
+    const int totalPages = pager_.totalPages();
+    if (totalPages - page == 1) {
         showLastPage();
         return;
     }
-    if (page > 0 && page < totalPages_)
+    if (page > 0 && page < totalPages)
         showGalleryPage(page + 1);
-    if (currentPage() == totalPages_) {
-        ui.按钮_下一页->setEnabled(false);
-        ui.按钮_到尾页->setEnabled(false);
+    if (currentPage() == totalPages) {
+        controls_.next->setEnabled(false);
+        controls_.last->setEnabled(false);
     }
 }
 
 void GalleryBrowser::showLastPage() {
-    findPageStart(totalPages_);
+    findPageStart(pager_.totalPages());
     resetBorders();
     setPagingButtons(true, true, false, false);
     emptySlots(); // the last page may hold fewer than five rows
-    showGalleryPage(totalPages_);
+    showGalleryPage(pager_.totalPages());
 }
 
 void GalleryBrowser::jumpToPage() {
-    Ui::MainWindow& ui = window_.ui();
-    const int page = numberFromText(ui.编辑框_跳转->text());
-    if (page <= 0 || page > totalPages_) {
-        window_.environment().messages->information(
-            &window_, QStringLiteral("提示"), QStringLiteral("没有输入数值或输入的数值超出范围"));
+    const int page = numberFromText(controls_.jumpPage->text());
+    if (page <= 0 || page > pager_.totalPages()) {
+        environment_.messages->information(controls_.window, QStringLiteral("提示"),
+                                           QStringLiteral("没有输入数值或输入的数值超出范围"));
         return;
     }
     resetBorders();
@@ -253,7 +172,7 @@ void GalleryBrowser::jumpToPage() {
         return;
     }
     findPageStart(page);
-    if (page == totalPages_) {
+    if (page == pager_.totalPages()) {
         setPagingButtons(true, true, false, false);
         emptySlots();
     } else {
@@ -263,46 +182,42 @@ void GalleryBrowser::jumpToPage() {
 }
 
 void GalleryBrowser::updateUserGalleryButtons() {
-    Ui::MainWindow& ui = window_.ui();
-    const int page = numberFromText(ui.透明标签_当前->text());
-    const int total = numberFromText(ui.透明标签_总页->text());
+    const int page = numberFromText(controls_.currentPage->text());
+    const int total = numberFromText(controls_.totalPages->text());
     if (total < 2) {
         setPagingButtons(false, false, false, false);
-        ui.按钮_跳转到->setEnabled(false);
+        controls_.jump->setEnabled(false);
         return;
     }
-    ui.按钮_下一页->setEnabled(true);
-    ui.按钮_到尾页->setEnabled(true);
-    ui.按钮_跳转到->setEnabled(true);
+    controls_.next->setEnabled(true);
+    controls_.last->setEnabled(true);
+    controls_.jump->setEnabled(true);
     if (page <= 1) {
-        ui.按钮_回首页->setEnabled(false);
-        ui.按钮_上一页->setEnabled(false);
+        controls_.first->setEnabled(false);
+        controls_.previous->setEnabled(false);
     }
 }
 
 void GalleryBrowser::resetBorders() {
-    for (int slot = 1; slot <= kSlotCount; ++slot)
-        slotPicture(slot)->setBorderStyle(PictureBox::SingleLine);
+    for (PictureBox* slot : controls_.thumbnails)
+        slot->setBorderStyle(PictureBox::SingleLine);
 }
 
 void GalleryBrowser::emptySlots() {
-    const Ui::MainWindow& ui = window_.ui();
-    const std::array labels{ui.标签1, ui.标签2, ui.标签3, ui.标签4, ui.标签5};
-    for (int slot = 1; slot <= kSlotCount; ++slot) {
-        slotPicture(slot)->setPicture({});
-        labels.at(slot - 1)->clear();
-        slotOverlay_.at(slot - 1).clear();
-    }
+    for (PictureBox* slot : controls_.thumbnails)
+        slot->setPicture({});
+    for (QLabel* name : controls_.names)
+        name->clear();
+    pager_.clearRows();
 }
 
 int GalleryBrowser::currentPage() const {
-    return numberFromText(window_.ui().透明标签_当前->text());
+    return numberFromText(controls_.currentPage->text());
 }
 
 void GalleryBrowser::setPagingButtons(bool first, bool previous, bool next, bool last) {
-    Ui::MainWindow& ui = window_.ui();
-    ui.按钮_回首页->setEnabled(first);
-    ui.按钮_上一页->setEnabled(previous);
-    ui.按钮_下一页->setEnabled(next);
-    ui.按钮_到尾页->setEnabled(last);
+    controls_.first->setEnabled(first);
+    controls_.previous->setEnabled(previous);
+    controls_.next->setEnabled(next);
+    controls_.last->setEnabled(last);
 }

@@ -1,21 +1,44 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
-#include <vector>
 
 #include <QObject>
 #include <QString>
 
-#include "gallery/gallery_connection.h"
+#include "app/app_environment.h"
 #include "gallery/gallery_files.h"
+#include "gallery/gallery_pager.h"
 
-class MainWindow;
 class PictureBox;
+class QComboBox;
 class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QWidget;
 
-// The gallery strip of the main window: gallery type and category, the page count, the five
-// thumbnail slots and the paging buttons. Holds the window's gallery connection.
+// The gallery strip of the main window.
+struct GalleryStripControls {
+    QWidget* window = nullptr;               // parent of the messages
+    QRadioButton* singleLayer = nullptr;     // 单选框_单层图库
+    QRadioButton* doubleLayer = nullptr;     // 单选框_双层图库
+    QRadioButton* user = nullptr;            // 单选框_用户图库
+    QComboBox* categories = nullptr;         // 组合框_图库选择
+    std::array<PictureBox*, 5> thumbnails{}; // 图片框1 to 图片框5
+    std::array<QLabel*, 5> names{};          // 标签1 to 标签5
+    QPushButton* first = nullptr;            // 按钮_回首页
+    QPushButton* previous = nullptr;         // 按钮_上一页
+    QPushButton* next = nullptr;             // 按钮_下一页
+    QPushButton* last = nullptr;             // 按钮_到尾页
+    QPushButton* jump = nullptr;             // 按钮_跳转到
+    QLineEdit* jumpPage = nullptr;           // 编辑框_跳转
+    QLabel* currentPage = nullptr;           // 透明标签_当前
+    QLabel* totalPages = nullptr;            // 透明标签_总页
+    QPushButton* layerButton = nullptr;      // 按钮_下层: enabled for double-layer galleries
+};
+
+// The gallery strip: gallery type and category, the page count, the five thumbnail slots and the
+// paging buttons, over the window's gallery pager (which holds its gallery connection).
 //
 // Pages are read synchronously on the window thread and no events run while a page is read, so a
 // click can only arrive between two whole operations; an operation that is somehow started while
@@ -23,23 +46,17 @@ class QLabel;
 class GalleryBrowser : public QObject {
     Q_OBJECT
 public:
-    static constexpr int kPageSize = 5;
-    static constexpr int kSlotCount = 5;
+    static constexpr int kSlotCount = GalleryPager::kPageSize;
 
-    explicit GalleryBrowser(MainWindow& window);
-
-    // The key material the pictures are deciphered with.
-    void setKeyMaterial(QString material) { keyMaterial_ = std::move(material); }
-    const QString& keyMaterial() const { return keyMaterial_; }
-    // Page 1 starts after ID 0.
-    void resetPosition() { pageStart_ = QStringLiteral("0"); }
+    GalleryBrowser(const GalleryStripControls& controls, const AppEnvironment& environment,
+                   GalleryPager& pager, QObject* parent);
 
     void selectGalleryType();
     void fillCategoryList();
     void selectCategory(int index);
     void refreshPageCount();
     void showGalleryPage(int page);
-    void findPageStart(int page);
+    void findPageStart(int page) { pager_.findPageStart(page); }
     void showFirstPage();
     void showPreviousPage();
     void showNextPage();
@@ -54,26 +71,16 @@ public:
     GalleryType galleryType() const;
     // The index of the chosen category item (0 for the heading).
     int categoryIndex() const;
-    // The deciphered foreground layer of a slot (1 to 5); empty for other numbers.
-    const std::vector<std::uint8_t>& slotOverlay(int slot) const;
-    PictureBox* slotPicture(int slot) const;
-    int totalPages() const { return totalPages_; }
-    const QString& pageStart() const { return pageStart_; }
-    GalleryConnection& connection() { return connection_; }
 
 private:
     void connectControls();
     // Runs one operation unless another is running.
     template <class Action> void exclusively(Action action);
     int currentPage() const;
-    void showRow(int slot, int recordset);
     void setPagingButtons(bool first, bool previous, bool next, bool last);
 
-    MainWindow& window_;
-    GalleryConnection connection_;
-    QString keyMaterial_;
-    QString pageStart_ = QStringLiteral("0");
-    int totalPages_ = 0;
-    std::array<std::vector<std::uint8_t>, kSlotCount> slotOverlay_;
+    GalleryStripControls controls_;
+    const AppEnvironment& environment_;
+    GalleryPager& pager_;
     bool busy_ = false;
 };

@@ -4,10 +4,8 @@
 #include <QFile>
 #include <QPushButton>
 
-#include "app/gallery/gallery_browser.h"
-#include "app/main_window.h"
+#include "gallery/gallery_pager.h"
 #include "gallery/gallery_row_writer.h"
-#include "ui_main_window.h"
 
 namespace {
 
@@ -17,14 +15,14 @@ constexpr QStringView kSourceFolder = u"1";
 
 } // namespace
 
-GalleryImporter::GalleryImporter(MainWindow& window, GalleryBrowser& browser)
-    : QObject(&window), window_(window), browser_(browser) {
-    connect(window.ui().按钮_导入, &QPushButton::clicked, this,
-            &GalleryImporter::importGalleryPictures);
+GalleryImporter::GalleryImporter(QPushButton* importButton, const AppEnvironment& environment,
+                                 GalleryPager& pager, QObject* parent)
+    : QObject(parent), environment_(environment), pager_(pager) {
+    connect(importButton, &QPushButton::clicked, this, &GalleryImporter::importGalleryPictures);
 }
 
 QString GalleryImporter::sourceFolder() const {
-    return window_.environment().runFile(kSourceFolder);
+    return environment_.runFile(kSourceFolder);
 }
 
 QByteArray GalleryImporter::readSource(int number) const {
@@ -33,13 +31,12 @@ QByteArray GalleryImporter::readSource(int number) const {
 }
 
 void GalleryImporter::importGalleryPictures() {
-    GalleryConnection& connection = browser_.connection();
-    connection.openGallery(
-        window_.environment().runFile(galleryFileName(kTargetType, kTargetCategory)));
+    GalleryConnection& connection = pager_.connection();
+    connection.openGallery(environment_.runFile(galleryFileName(kTargetType, kTargetCategory)));
     for (int i = 0; i < kBatchSize; ++i) {
         ++importCounter_;
-        writeGalleryRow(connection, browser_.keyMaterial(), kTargetType, kTargetCategory,
+        writeGalleryRow(connection, pager_.keyMaterial(), kTargetType, kTargetCategory,
                         QString::number(importCounter_), readSource(importCounter_));
-        browser_.refreshPageCount();
+        emit rowAdded();
     }
 }

@@ -4,7 +4,7 @@
 
 #include "widgets/canvas_widget.h"
 #include "widgets/colour_picker.h"
-#include "app/composition/composition_controller.h"
+#include "app/composition/booth_composition.h"
 #include "core/atomic_file.h"
 #include "imaging/codecs/picture_conversion.h"
 #include "capture_fixtures.h"

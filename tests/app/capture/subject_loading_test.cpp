@@ -4,7 +4,7 @@
 
 #include "widgets/canvas_widget.h"
 #include "widgets/colour_picker.h"
-#include "app/composition/composition_controller.h"
+#include "app/composition/booth_composition.h"
 #include "imaging/codecs/jpeg_encoder.h"
 #include "capture_fixtures.h"
 #include "main_window_fixture.h"

@@ -8,7 +8,7 @@
 #include "widgets/animation_box_widget.h"
 #include "widgets/canvas_widget.h"
 #include "widgets/colour_picker.h"
-#include "app/composition/composition_controller.h"
+#include "app/composition/booth_composition.h"
 #include "imaging/bitmap_conversion.h"
 #include "main_window_fixture.h"
 

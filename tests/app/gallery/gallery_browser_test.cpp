@@ -13,7 +13,7 @@ TEST_F(BrowserTest, StartsOnTheSingleLayerHeadingWithNothingOpen) {
     EXPECT_EQ(label("透明标签_总页"), QStringLiteral("0"));
     EXPECT_EQ(label("透明标签_当前"), QStringLiteral("0"));
     EXPECT_EQ(control<QPushButton>(*window, "按钮_下层")->text(), QStringLiteral("上层"));
-    EXPECT_FALSE(browser().connection().isOpen());
+    EXPECT_FALSE(pager().connection().isOpen());
 }
 
 TEST_F(BrowserTest, MissingGalleryFilesOpenNothingAndShowNothing) {
@@ -26,7 +26,7 @@ TEST_F(BrowserTest, MissingGalleryFilesOpenNothingAndShowNothing) {
             click("按钮_到尾页");
         }
     }
-    EXPECT_FALSE(browser().connection().isOpen());
+    EXPECT_FALSE(pager().connection().isOpen());
     EXPECT_EQ(shown(), "00000");
     EXPECT_EQ(label("透明标签_总页"), QStringLiteral("0"));
     EXPECT_TRUE(messages.shown.empty());
@@ -83,7 +83,7 @@ TEST_F(BrowserTest, PagesStartAfterTheLastIdSeenWhateverTheGaps) {
     EXPECT_EQ(names(), (QStringList{"2", "3", "5", "6", "9"}));
     click("按钮_下一页");
     EXPECT_EQ(names(), (QStringList{"10", "11", "12", "13", "14"}));
-    EXPECT_EQ(browser().pageStart(), QStringLiteral("9"));
+    EXPECT_EQ(pager().pageStart(), QStringLiteral("9"));
     click("按钮_回首页");
     EXPECT_EQ(names().first(), QStringLiteral("2"));
     click("按钮_到尾页");
@@ -101,7 +101,7 @@ TEST_F(BrowserTest, JumpRefusesOutOfRangeAndLandsOnTheTypedPage) {
         EXPECT_EQ(messages.shown[0].title, QStringLiteral("提示"));
         EXPECT_EQ(messages.shown[0].text, QStringLiteral("没有输入数值或输入的数值超出范围"));
         EXPECT_EQ(names().first(), QStringLiteral("1"));
-        EXPECT_EQ(browser().pageStart(), QStringLiteral("0"));
+        EXPECT_EQ(pager().pageStart(), QStringLiteral("0"));
         EXPECT_EQ(buttons(), "00111");
     }
     messages.shown.clear();
@@ -122,9 +122,9 @@ TEST_F(BrowserTest, TheHeadingOpensNothingAndKeepsTheOpenFile) {
     click("按钮_下一页");
     chooseCategory(0);
     EXPECT_EQ(buttons(), "00111");
-    EXPECT_TRUE(browser().connection().path().endsWith(QStringLiteral("dmsgj.dll")));
+    EXPECT_TRUE(pager().connection().path().endsWith(QStringLiteral("dmsgj.dll")));
     EXPECT_EQ(names().first(), QStringLiteral("6")) << "the strip stays as it was";
-    EXPECT_EQ(browser().pageStart(), QStringLiteral("0"));
+    EXPECT_EQ(pager().pageStart(), QStringLiteral("0"));
 }
 
 TEST_F(BrowserTest, AfterATypeChangePagingReadsNamesButNoPictures) {
@@ -152,8 +152,8 @@ TEST_F(BrowserTest, ADoubleLayerRowFillsTheSlotAndItsForeground) {
     chooseCategory(3);
     EXPECT_EQ(shown(), "11000");
     EXPECT_EQ(slot(1)->picture(), toVector(scenePicture(1)));
-    EXPECT_EQ(browser().slotOverlay(1), toVector(foregroundPicture()));
-    EXPECT_TRUE(browser().slotOverlay(3).empty());
+    EXPECT_EQ(pager().row(1).overlay, toVector(foregroundPicture()));
+    EXPECT_TRUE(pager().row(3).overlay.empty());
 }
 
 TEST_F(BrowserTest, AnEmptyUserGalleryShowsNothingAndDisablesPaging) {

@@ -1,7 +1,7 @@
-#include "widgets/animation_box_widget.h"
 #include "app/gallery/background_selector.h"
-#include "widgets/canvas_widget.h"
 #include "gallery_window_fixture.h"
+#include "widgets/animation_box_widget.h"
+#include "widgets/canvas_widget.h"
 
 namespace {
 
@@ -21,7 +21,11 @@ TEST_F(SelectionTest, ADoubleLayerBackgroundShowsItsForegroundAndAnEighthPreview
 
     EXPECT_TRUE(overlayBox()->isVisible());
     EXPECT_EQ(window->state().backgroundPicture, toVector(scenePicture(2)));
-    EXPECT_EQ(window->state().overlayPicture, toVector(foregroundPicture()));
+    // The foreground is held decoded: opaque red on the left, clear on the right.
+    const QImage overlay = window->state().overlayPicture;
+    ASSERT_EQ(overlay.size(), QSize(1024, 768));
+    EXPECT_EQ(overlay.pixelColor(10, 10), QColor(220, 10, 10));
+    EXPECT_EQ(overlay.pixelColor(500, 10).alpha(), 0);
     EXPECT_EQ(canvas("画板1_背景").backgroundPicture(), toVector(scenePicture(2)));
     for (int n = 1; n <= 5; ++n)
         EXPECT_EQ(slot(n)->borderStyle(), n == 2 ? PictureBox::Raised3D : PictureBox::SingleLine);
@@ -41,7 +45,7 @@ TEST_F(SelectionTest, ASingleLayerBackgroundHidesTheForegroundLayers) {
     chooseCategory(4);
     release(1);
     EXPECT_FALSE(overlayBox()->isVisible());
-    EXPECT_TRUE(window->state().overlayPicture.empty());
+    EXPECT_TRUE(window->state().overlayPicture.isNull());
     EXPECT_EQ(canvas("画板1_背景").backgroundPicture(), toVector(scenePicture(1)));
     const ImageBytes shown = preview().render(0, 0, 128, 96);
     EXPECT_EQ(shown.pixel(10, 50), preview().backdropColour()) << "the preview shows nothing";

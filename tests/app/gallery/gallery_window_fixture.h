@@ -11,13 +11,13 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "app/gallery/gallery_browser.h"
-#include "widgets/picture_box.h"
 #include "gallery/gallery_connection.h"
+#include "gallery/gallery_pager.h"
 #include "gallery/gallery_row_writer.h"
 #include "gallery/picture_cipher.h"
 #include "imaging/bitmap_conversion.h"
 #include "main_window_fixture.h"
+#include "widgets/picture_box.h"
 
 // A bitmap file of one colour.
 inline QByteArray scenePicture(int shade, int width = 64, int height = 48) {
@@ -108,7 +108,7 @@ protected:
             marks += control<QPushButton>(*window, name)->isEnabled() ? '1' : '0';
         return marks;
     }
-    GalleryBrowser& browser() { return window->galleryBrowser(); }
+    GalleryPager& pager() { return window->galleryPager(); }
 
     std::unique_ptr<MainWindow> window;
 };

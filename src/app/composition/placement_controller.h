@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QObject>
+
+#include "imaging/placement.h"
+
+class AnimationBoxWidget;
+class BoothComposition;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+struct BoothState;
+
+// The placement panel: the move and zoom buttons, the three adjustment bars with their boxes, and
+// the layer button with the overlay it shows or hides.
+struct PlacementControls {
+    QScrollBar* toleranceBar = nullptr;    // 容差滚动条
+    QLineEdit* toleranceBox = nullptr;     // 编辑框_容差调节
+    QScrollBar* zoomBar = nullptr;         // 缩放滚动条
+    QLineEdit* zoomBox = nullptr;          // 编辑框_缩放调节
+    QScrollBar* moveBar = nullptr;         // 移动滚动条
+    QLineEdit* moveBox = nullptr;          // 编辑框_移动调节
+    QPushButton* left = nullptr;           // 按钮_左移
+    QPushButton* right = nullptr;          // 按钮_右移
+    QPushButton* up = nullptr;             // 按钮_上移
+    QPushButton* down = nullptr;           // 按钮_下移
+    QPushButton* enlarge = nullptr;        // 按钮_放大
+    QPushButton* reduce = nullptr;         // 按钮_缩小
+    QPushButton* layerButton = nullptr;    // 按钮_下层
+    AnimationBoxWidget* overlay = nullptr; // 动画框2
+    QRadioButton* normalView = nullptr;    // 单选框_正常模式
+};
+
+// Moves and scales the subject and recomposes. A bar writes its position into its box; a
+// right-button release puts both back to the start value; the tolerance bar recomposes after
+// either.
+class PlacementController : public QObject {
+    Q_OBJECT
+public:
+    PlacementController(const PlacementControls& controls, BoothState& state,
+                        BoothComposition& composition, QObject* parent);
+
+    // Each box shows its bar's position.
+    void showAdjustmentValues();
+
+private:
+    void connectBar(QScrollBar* bar, QLineEdit* box, int resetValue, bool recompose);
+    void connectButtons();
+    void move(int dx, int dy);
+    void zoom(Zoom direction);
+    void toggleLayer();
+    int moveStep() const;
+
+    PlacementControls controls_;
+    BoothState& state_;
+    BoothComposition& composition_;
+};

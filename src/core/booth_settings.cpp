@@ -1,0 +1,27 @@
+#include "core/booth_settings.h"
+
+#include "core/number_text.h"
+
+namespace {
+
+constexpr QStringView kSkinKey = u"pfsz";
+constexpr QStringView kKeyColourKey = u"ysz";
+constexpr QStringView kGalleryKeyMaterialKey = u"mykey";
+
+} // namespace
+
+int BoothSettings::skin() const {
+    return numberFromText(file_.read(kSkinKey));
+}
+
+quint32 BoothSettings::keyColour() const {
+    return static_cast<quint32>(numberFromText(file_.read(kKeyColourKey)));
+}
+
+bool BoothSettings::setKeyColour(quint32 colour) {
+    return file_.write(kKeyColourKey, QString::number(colour));
+}
+
+QString BoothSettings::galleryKeyMaterial() const {
+    return file_.read(kGalleryKeyMaterialKey);
+}

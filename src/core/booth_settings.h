@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include "core/settings_file.h"
+
+// The program's settings in "pzsz.ini", each by its name and type. Every read goes to the file,
+// so a value another window has just written is seen at once; numbers follow numberFromText, so a
+// missing or garbled value reads as 0.
+class BoothSettings {
+public:
+    static constexpr char16_t kFileName[] = u"pzsz.ini";
+
+    explicit BoothSettings(QString path) : file_(std::move(path)) {}
+
+    // `pfsz`: the skin number.
+    int skin() const;
+    // `ysz`: the committed key colour (red + green x 256 + blue x 65536).
+    quint32 keyColour() const;
+    bool setKeyColour(quint32 colour);
+    // `mykey`: the gallery key material as stored (checked by the gallery code).
+    QString galleryKeyMaterial() const;
+
+    const QString& path() const { return file_.path(); }
+
+private:
+    SettingsFile file_;
+};

@@ -1,0 +1,78 @@
+#include "gallery/gallery_pager.h"
+
+#include "gallery/picture_cipher.h"
+
+namespace {
+
+const QString kCountStatement = QStringLiteral("select count(*) from tpsj");
+const QString kPageStatement = QStringLiteral("select * from tpsj where ID>? order by ID limit ?");
+// Only the ID column: finding a page start reads no pictures.
+const QString kPageStartStatement =
+    QStringLiteral("select ID from tpsj where ID>0 order by ID limit ?");
+
+// A count of rows turned into pages, rounded up.
+int pagesFor(qint64 count) {
+    const double q = static_cast<double>(count) / GalleryPager::kPageSize;
+    const auto t = static_cast<qint64>(q);
+    return static_cast<int>(q - static_cast<double>(t) > 0.0000001 ? t + 1 : t);
+}
+
+std::vector<std::uint8_t> toBytes(const QByteArray& bytes) {
+    return {bytes.cbegin(), bytes.cend()};
+}
+
+} // namespace
+
+void GalleryPager::findPageStart(int page) {
+    if (page <= 1) {
+        resetPosition();
+        return;
+    }
+    const qint64 rowsBefore = qint64{kPageSize} * (page - 1);
+    const int recordset = connection_.runQuery(kPageStartStatement, {rowsBefore});
+    connection_.moveFirst(recordset);
+    while (!connection_.isAtEnd(recordset)) {
+        pageStart_ = QString::number(columnInteger(connection_.readColumn(recordset, 1)));
+        connection_.moveNext(recordset);
+    }
+    connection_.closeRecordset(recordset);
+}
+
+bool GalleryPager::refreshPageCount() {
+    const int recordset = connection_.runQuery(kCountStatement);
+    if (recordset == 0)
+        return false;
+    const qint64 count = columnInteger(connection_.readColumn(recordset, 1));
+    connection_.closeRecordset(recordset);
+    totalPages_ = pagesFor(count);
+    return true;
+}
+
+int GalleryPager::readPage(GalleryType type, int category) {
+    const QString pictureKey = galleryKey(keyMaterial_, type, category, GalleryColumn::Picture);
+    const QString overlayKey = galleryKey(keyMaterial_, type, category, GalleryColumn::Foreground);
+    const int recordset =
+        connection_.runQuery(kPageStatement, {columnInteger(pageStart_), qint64{kPageSize}});
+    connection_.moveFirst(recordset);
+    int read = 0;
+    for (; read < kPageSize && !connection_.isAtEnd(recordset); ++read) {
+        GalleryRow& row = rows_[read];
+        row.name = columnText(connection_.readColumn(recordset, 2));
+        row.picture =
+            toBytes(decipherPicture(columnBytes(connection_.readColumn(recordset, 3)), pictureKey));
+        row.overlay =
+            toBytes(decipherPicture(columnBytes(connection_.readColumn(recordset, 4)), overlayKey));
+        connection_.moveNext(recordset);
+    }
+    connection_.closeRecordset(recordset);
+    return read;
+}
+
+const GalleryRow& GalleryPager::row(int slot) const {
+    static const GalleryRow none;
+    return slot >= 1 && slot <= kPageSize ? rows_[slot - 1] : none;
+}
+
+void GalleryPager::clearRows() {
+    rows_ = {};
+}
