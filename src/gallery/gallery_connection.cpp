@@ -156,10 +156,14 @@ int GalleryConnection::runQuery(const QString& statement, const QVariantList& pa
     Statement prepared = prepare(statement, params);
     if (!prepared)
         return 0;
+    // A damaged table often shows only when the first row is read: that fails the query too.
+    const int first = sqlite3_step(prepared.get());
+    if (first != SQLITE_ROW && first != SQLITE_DONE)
+        return 0;
     const int number = nextRecordset_++;
     Recordset& recordset = recordsets_[number];
     recordset.statement = std::move(prepared);
-    step(recordset);
+    recordset.atEnd = first != SQLITE_ROW;
     return number;
 }
 

@@ -10,7 +10,7 @@
 //   closeGallery()                  drops the file; later queries fail.
 //   isOpen(), path()
 //   runQuery(statement, params) -> recordset number (> 0), or 0 when no file is open or the
-//       statement fails to prepare or bind. Parameters bind in order to the `?` marks: QString as
+//       statement fails to prepare, bind or read its first row (a damaged table). Parameters bind in order to the `?` marks: QString as
 //       text, QByteArray as a blob of its exact length, integers as integers.
 //   moveFirst(rs), isAtEnd(rs), moveNext(rs)
 //       walk the rows; isAtEnd is true once past the last row (at once for no rows) and for an

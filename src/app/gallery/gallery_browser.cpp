@@ -85,6 +85,9 @@ void GalleryBrowser::selectCategory(int index) {
         emptySlots();
     }
     if (index >= 1) {
+        // Rows of the file shown before never stay beside the new file's rows.
+        if (type != GalleryType::User)
+            emptySlots();
         pager_.connection().openGallery(environment_.runFile(galleryFileName(type, index)));
         refreshPageCount();
         showGalleryPage(1);

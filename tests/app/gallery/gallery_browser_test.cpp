@@ -44,6 +44,20 @@ TEST_F(BrowserTest, PagesAreRowsDividedByFiveRoundedUp) {
     }
 }
 
+TEST_F(BrowserTest, ANewCategoryNeverShowsRowsOfTheFileBefore) {
+    writeGallery(GalleryType::SingleLayer, 2, 11);
+    writeGallery(GalleryType::SingleLayer, 3, 2);
+    chooseCategory(2);
+    click("按钮_下一页");
+    ASSERT_EQ(names(), (QStringList{"6", "7", "8", "9", "10"}));
+
+    chooseCategory(3);
+    EXPECT_EQ(names(), (QStringList{"1", "2", "", "", ""}));
+    EXPECT_EQ(shown(), "11000");
+    EXPECT_EQ(label("透明标签_当前"), QStringLiteral("1"));
+    EXPECT_EQ(label("透明标签_总页"), QStringLiteral("1"));
+}
+
 TEST_F(BrowserTest, ElevenPicturesWalkForwardAndBack) {
     writeGallery(GalleryType::SingleLayer, 2, 11);
     chooseCategory(2);
