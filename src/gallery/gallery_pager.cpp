@@ -6,8 +6,8 @@ namespace {
 
 const QString kCountStatement = QStringLiteral("select count(*) from tpsj");
 // Columns by name, so a file whose table lists them in another order reads the same.
-const QString kPageStatement = QStringLiteral(
-    "select ID,mingcheng,tupian,tupian2 from tpsj where ID>? order by ID limit ?");
+const QString kPageStatement =
+    QStringLiteral("select ID,mingcheng,tupian,tupian2 from tpsj where ID>? order by ID limit ?");
 // Only the ID column: finding a page start reads no pictures.
 const QString kPageStartStatement =
     QStringLiteral("select ID from tpsj where ID>0 order by ID limit ?");

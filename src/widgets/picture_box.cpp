@@ -2,10 +2,11 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 
-#include "widgets/mouse_pixel.h"
 #include "imaging/codecs/picture_decoder.h"
 #include "imaging/picture_geometry.h"
+#include "widgets/mouse_pixel.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ FrameLook frameLook(int borderStyle) {
     case PictureBox::Sunken3D:
         return {QFrame::WinPanel | QFrame::Sunken, 2};
     case PictureBox::Raised3D:
-        return {QFrame::WinPanel | QFrame::Raised, 2};
+        return {QFrame::NoFrame, 0}; // painted by the box itself: see paintChosenFrame
     case PictureBox::ThinSunken:
         return {QFrame::Panel | QFrame::Sunken, 1};
     case PictureBox::Etched:
@@ -58,12 +59,15 @@ void PictureBox::setBorderStyle(int style) {
 }
 
 QRect PictureBox::pictureRect() const {
-    const QRect area = contentsRect();
+    const int chosen = borderStyle_ == Raised3D ? kChosenFrameWidth : 0;
+    const QRect area = contentsRect().adjusted(chosen, chosen, -chosen, -chosen);
     return fitRect(decoded_.size(), area.size()).translated(area.topLeft());
 }
 
 void PictureBox::paintEvent(QPaintEvent* event) {
     QFrame::paintEvent(event);
+    if (borderStyle_ == Raised3D)
+        paintChosenFrame();
     const QRect target = pictureRect();
     if (target.isEmpty())
         return;
@@ -71,6 +75,25 @@ void PictureBox::paintEvent(QPaintEvent* event) {
         shown_ = smoothlyScaled(decoded_, target.size());
     QPainter painter(this);
     painter.drawImage(target.topLeft(), shown_);
+}
+
+// The raised frame marks the thumbnail in use, so it must stand out in every skin: a band in the
+// selection colour (each skin's accent), lit on the top left and shaded on the bottom right.
+void PictureBox::paintChosenFrame() {
+    const QColor accent = palette().color(QPalette::Highlight);
+    const QRect outer = rect();
+    QPainter painter(this);
+    QRegion band(outer);
+    band -= QRegion(outer.adjusted(kChosenFrameWidth, kChosenFrameWidth, -kChosenFrameWidth,
+                                   -kChosenFrameWidth));
+    for (const QRect& part : band)
+        painter.fillRect(part, accent);
+    painter.setPen(accent.lighter(160));
+    painter.drawLine(outer.topLeft(), outer.topRight());
+    painter.drawLine(outer.topLeft(), outer.bottomLeft());
+    painter.setPen(accent.darker(160));
+    painter.drawLine(outer.bottomLeft(), outer.bottomRight());
+    painter.drawLine(outer.topRight(), outer.bottomRight());
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event) {

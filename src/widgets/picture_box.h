@@ -21,6 +21,8 @@ public:
         Etched = 4,
         SingleLine = 5,
     };
+    // Width of the raised frame, which marks the thumbnail in use.
+    static constexpr int kChosenFrameWidth = 3;
 
     explicit PictureBox(QWidget* parent = nullptr);
 
@@ -47,6 +49,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void paintChosenFrame();
+
     std::vector<std::uint8_t> picture_;
     QImage decoded_;
     // decoded_ scaled to the last size painted.

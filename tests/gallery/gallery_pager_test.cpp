@@ -97,8 +97,8 @@ TEST_F(GalleryPagerTest, ADamagedTableFailsTheQueryAndKeepsThePageCount) {
     {
         GalleryConnection reader;
         ASSERT_TRUE(reader.openGallery(damaged));
-        const int rs = reader.runQuery(
-            QStringLiteral("select rootpage from sqlite_master where name='tpsj'"));
+        const int rs =
+            reader.runQuery(QStringLiteral("select rootpage from sqlite_master where name='tpsj'"));
         rootPage = columnInteger(reader.readColumn(rs, 1));
         reader.closeRecordset(rs);
     }

@@ -1,12 +1,14 @@
 #include "widgets/picture_box.h"
 
 #include <array>
+#include <cstdlib>
 
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include "skin/skin.h"
 #include "widget_fixtures.h"
 
 namespace {
@@ -107,10 +109,12 @@ TEST(PictureBox, EveryBorderStyleLooksDifferent) {
         for (int b = a + 1; b < 6; ++b)
             EXPECT_NE(shots[a], shots[b]) << "styles " << a << " and " << b;
 
-    // Raised 3D is light on the top left and dark on the bottom right; the single line is one
-    // colour all round, the text colour.
+    // Raised 3D is a band in the selection colour, light on the top left and dark on the bottom
+    // right; the single line is one colour all round, the text colour.
     const QImage& raised = shots[PictureBox::Raised3D];
     EXPECT_GT(colourAt(raised, 0, 0).lightness(), colourAt(raised, 39, 29).lightness());
+    EXPECT_EQ(colourAt(raised, 1, 15),
+              boxes[PictureBox::Raised3D]->palette().color(QPalette::Highlight));
     const QImage& line = shots[PictureBox::SingleLine];
     const QColor text = boxes[PictureBox::SingleLine]->palette().color(QPalette::WindowText);
     EXPECT_EQ(colourAt(line, 0, 0), text);
@@ -142,6 +146,39 @@ TEST(PictureBox, MouseButtonsAreSignalledWithThePosition) {
     ASSERT_EQ(released.count(), 2);
     EXPECT_EQ(released[1][0].value<Qt::MouseButton>(), Qt::LeftButton);
     EXPECT_EQ(released[1][1].toPoint(), QPoint(150, 100));
+}
+
+} // namespace
+
+namespace {
+
+int distance(const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+           std::abs(a.blue() - b.blue());
+}
+
+// The thumbnail in use must be told apart from the others in every skin: its frame stands off
+// the window behind it and from the single-line frames around the other thumbnails.
+TEST(PictureBox, TheChosenFrameStandsOutInEverySkin) {
+    for (int skin = 0; skin <= kSkinCount; ++skin) {
+        applySkin(skin);
+        QWidget window;
+        window.resize(300, 100);
+        auto* chosen = new PictureBox(&window);
+        chosen->setGeometry(10, 10, 100, 75);
+        chosen->setBorderStyle(PictureBox::Raised3D);
+        auto* other = new PictureBox(&window);
+        other->setGeometry(150, 10, 100, 75);
+        other->setBorderStyle(PictureBox::SingleLine);
+        ASSERT_TRUE(showAndWait(window));
+        const QImage shot = grabbed(window);
+        const QColor behind = colourAt(shot, 5, 5);
+        const QColor band = colourAt(shot, 11, 40);
+        const QColor line = colourAt(shot, 150, 40);
+        EXPECT_GE(distance(band, behind), 90) << "skin " << skin;
+        EXPECT_GE(distance(band, line), 90) << "skin " << skin;
+    }
+    applySkin(0);
 }
 
 } // namespace

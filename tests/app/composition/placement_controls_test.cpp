@@ -5,12 +5,12 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "widgets/animation_box_widget.h"
-#include "widgets/canvas_widget.h"
-#include "widgets/colour_picker.h"
 #include "app/composition/booth_composition.h"
 #include "imaging/bitmap_conversion.h"
 #include "main_window_fixture.h"
+#include "widgets/animation_box_widget.h"
+#include "widgets/canvas_widget.h"
+#include "widgets/colour_picker.h"
 
 namespace {
 
@@ -82,7 +82,9 @@ TEST_F(PlacementTest, MoveButtonsUseTheStepInTheMoveBox) {
     const struct {
         const char* button;
         QPoint offset;
-    } moves[] = {{"按钮_左移", {-10, 0}}, {"按钮_右移", {0, 0}}, {"按钮_上移", {0, -10}},
+    } moves[] = {{"按钮_左移", {-10, 0}},
+                 {"按钮_右移", {0, 0}},
+                 {"按钮_上移", {0, -10}},
                  {"按钮_下移", {0, 0}}};
     for (const auto& m : moves) {
         click(m.button);
@@ -168,6 +170,19 @@ TEST_F(PlacementTest, LayerButtonShowsTheForegroundOverTheSubjectOnlyInTheNormal
     click("按钮_下层");
     EXPECT_EQ(layer->text(), "下层");
     EXPECT_FALSE(overlay->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PlacementTest, WithoutAGalleryPictureTheSubjectSitsOnMagenta) {
+    EXPECT_EQ(control<ColourPicker>(*window, "颜色选择器_单色")->colour(),
+              colourFromRgb(255, 0, 255));
+    canvas("画板1_背景").setBackgroundPicture(std::vector<std::uint8_t>());
+    window->composition().rebuildComposite();
+    EXPECT_EQ(preview(175, 175), colourFromRgb(255, 0, 255));
+    EXPECT_EQ(preview(280, 255), kRed);
 }
 
 } // namespace
