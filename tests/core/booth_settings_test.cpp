@@ -1,0 +1,45 @@
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "core/booth_settings.h"
+
+namespace {
+
+class BoothSettingsTest : public ::testing::Test {
+protected:
+    void write(const QByteArray& text) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    }
+
+    QTemporaryDir folder;
+    QString path = folder.filePath(QString::fromUtf16(BoothSettings::kFileName));
+};
+
+TEST_F(BoothSettingsTest, MissingOrGarbledValuesReadAsZero) {
+    const BoothSettings settings(path);
+    EXPECT_EQ(settings.skin(), 0);
+    EXPECT_EQ(settings.keyColour(), 0u);
+    EXPECT_TRUE(settings.galleryKeyMaterial().isEmpty());
+    write("[pzsz]\npfsz=abc\nysz=-\n");
+    EXPECT_EQ(settings.skin(), 0);
+    EXPECT_EQ(settings.keyColour(), 0u);
+}
+
+TEST_F(BoothSettingsTest, EachSettingUnderItsOwnKey) {
+    write("[pzsz]\npfsz=12\nmykey=abc\n");
+    BoothSettings settings(path);
+    EXPECT_EQ(settings.skin(), 12);
+    EXPECT_EQ(settings.galleryKeyMaterial(), QStringLiteral("abc"));
+    ASSERT_TRUE(settings.setKeyColour(65280));
+    EXPECT_EQ(settings.keyColour(), 65280u);
+    EXPECT_EQ(BoothSettings(path).skin(), 12) << "other keys are kept";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("ysz=65280"));
+}
+
+} // namespace
