@@ -9,6 +9,7 @@
 #include "app/capture/subject_controller.h"
 #include "app/composition/booth_composition.h"
 #include "app/composition/placement_controller.h"
+#include "app/composition/preview_controller.h"
 #include "app/gallery/background_selector.h"
 #include "app/gallery/gallery_browser.h"
 #include "app/gallery/gallery_importer.h"
@@ -66,6 +67,19 @@ void MainWindow::buildComposition() {
                           ui.移动滚动条, ui.编辑框_移动调节, ui.按钮_左移, ui.按钮_右移,
                           ui.按钮_上移, ui.按钮_下移, ui.按钮_放大, ui.按钮_缩小, ui.按钮_下层,
                           ui.动画框2, ui.单选框_正常模式},
+        state_, *composition_, this);
+    preview_ = new PreviewController(
+        PreviewControls{this,
+                        ui.按钮_预览,
+                        ui.编辑框_容差调节,
+                        ui.颜色选择器_单色,
+                        ui.单选框_用户图库,
+                        ui.单选框_单色模式,
+                        {ui.图片框1, ui.图片框2, ui.图片框3, ui.图片框4, ui.图片框5},
+                        ui.按钮_手动修补,
+                        ui.按钮_下层,
+                        ui.画板9_蒙版,
+                        ui.动画框2},
         state_, *composition_, this);
 }
 

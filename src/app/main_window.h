@@ -20,6 +20,7 @@ class GalleryBrowser;
 class GalleryImporter;
 class KeyColourController;
 class PlacementController;
+class PreviewController;
 class SplashWindow;
 class SubjectController;
 
@@ -76,6 +77,7 @@ private:
     std::unique_ptr<BoothComposition> composition_;
     // Controllers are children of the window.
     PlacementController* placement_ = nullptr;
+    PreviewController* preview_ = nullptr;
     GalleryBrowser* galleryBrowser_ = nullptr;
     BackgroundSelector* backgroundSelector_ = nullptr;
     GalleryImporter* galleryImporter_ = nullptr;

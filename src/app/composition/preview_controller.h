@@ -1,0 +1,52 @@
+#pragma once
+
+#include <array>
+
+#include <QObject>
+
+class AnimationBoxWidget;
+class BoothComposition;
+class CanvasWidget;
+class ColourPicker;
+class PictureBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+struct BoothState;
+struct FinalPictureSources;
+
+// The main window's controls the finished picture is read from.
+struct PreviewControls {
+    QWidget* window = nullptr;            // parent of the preview window
+    QPushButton* previewButton = nullptr; // 按钮_预览
+    QLineEdit* tolerance = nullptr;       // 编辑框_容差调节
+    ColourPicker* plainColour = nullptr;  // 颜色选择器_单色
+    QRadioButton* userGallery = nullptr;  // 单选框_用户图库
+    QRadioButton* plainView = nullptr;    // 单选框_单色模式
+    std::array<PictureBox*, 5>
+        thumbnails{}; // 图片框1 to 图片框5: the chosen one has the raised frame
+    QPushButton* retouchButton = nullptr; // 按钮_手动修补: "手动修补开" in retouch mode
+    QPushButton* layerButton = nullptr; // 按钮_下层: "下层" lays the foreground over the picture
+    CanvasWidget* outputMask = nullptr;    // 画板9_蒙版: the retouched output-size mask
+    AnimationBoxWidget* overlay = nullptr; // 动画框2
+};
+
+// 按钮_预览: shows the finished picture in the modal preview window and keeps it as
+// lastPreviewPicture when the window is closed by a click on it; then redoes the working
+// composition, which brings back the overlay the preview took down.
+class PreviewController : public QObject {
+    Q_OBJECT
+public:
+    PreviewController(const PreviewControls& controls, BoothState& state,
+                      BoothComposition& composition, QObject* parent);
+
+    void showPreview();
+    // What the finished picture is made of now.
+    FinalPictureSources sources() const;
+
+private:
+    PreviewControls controls_;
+    BoothState& state_;
+    BoothComposition& composition_;
+};

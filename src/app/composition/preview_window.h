@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <QDialog>
+
+#include "imaging/final_picture.h"
+
+namespace Ui {
+class PreviewWindow;
+}
+
+// The finished picture at its full 1024 x 768, built from the source pictures when the window is
+// made and shown until a left-button release on it closes the window. Modal.
+class PreviewWindow : public QDialog {
+    Q_OBJECT
+public:
+    PreviewWindow(const FinalPictureSources& sources, QWidget* parent);
+    ~PreviewWindow() override;
+
+    // The picture shown, as bitmap bytes.
+    const std::vector<std::uint8_t>& picture() const;
+    // The picture, when the window was closed by a click on it; nothing when closed otherwise.
+    const std::optional<std::vector<std::uint8_t>>& keptPicture() const { return kept_; }
+
+private:
+    void closeOnClick(Qt::MouseButton button);
+
+    std::unique_ptr<Ui::PreviewWindow> ui_;
+    std::optional<std::vector<std::uint8_t>> kept_;
+};
