@@ -58,8 +58,8 @@ bool createFolderLevels(const QString& path);
 // - after entry i of N the percentage for i of N, then 100 once the last entry is done (N + 1
 //   reports in all);
 // - a failure before the entries are counted reports 0 once;
-// - a failed entry reports nothing more: the unpacking stops there (reporting 100
-//   here, which made the installer look finished).
+// - a failed entry reports nothing more: the unpacking stops there, so the installer never looks
+//   finished after a failure.
 // Existing files are replaced, read-only ones included, and end up writable; permission bits
 // stored by a Unix archiver (the program's executable bit) are restored. Nothing is ever written
 // outside the target folder, through a symbolic link below it, or from an encrypted entry.

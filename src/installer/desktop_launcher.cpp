@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringList>
 
@@ -37,10 +36,8 @@ QString escapedValue(const QString& value) {
 }
 
 QString iconFor(const ShortcutRequest& request) {
-    if (request.hasIconLocation) {
-        static const QRegularExpression iconIndex(QStringLiteral(",-?\\d+$"));
-        return QString(request.iconLocation).remove(iconIndex);
-    }
+    if (!request.icon.isEmpty())
+        return request.icon;
     const QFileInfo target(request.targetPath);
     if (target.suffix().isEmpty())
         return kGenericProgramIcon.toString();

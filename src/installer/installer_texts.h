@@ -5,7 +5,7 @@
 
 struct ExtractionResult;
 
-// The installer's own texts, and the messages of the failures that used to pass unreported.
+// The installer's texts, and the messages shown when an installation fails.
 
 inline constexpr QStringView kWindowTitle = u"Lumivex安装";
 inline constexpr QStringView kAgreementPrompt = u"您必须同意本安装协议才能继续安装《Lumivex》";

@@ -7,10 +7,10 @@
 #include "installer/archive_extractor.h"
 #include "installer/desktop_launcher.h"
 #include "installer/folder_browser.h"
-#include "installer/installer_services.h"
 #include "installer/installer_texts.h"
 #include "installer/package_layout.h"
 #include "installer/zip_component.h"
+#include "platform/message_service.h"
 #include "skin/skin.h"
 #include "ui_installer_window.h"
 
@@ -106,10 +106,8 @@ void InstallerWindow::showAgreementScreen() {
 }
 
 void InstallerWindow::chooseInstallFolder() {
-    FolderBrowseRequest request;
-    request.title = kFolderBrowseTitle.toString();
-    request.showEditField = true;
-    ui_->编辑框1->setText(browseForFolder(*environment_.folderDialog, request));
+    ui_->编辑框1->setText(
+        browseForFolder(*environment_.folderDialog, kFolderBrowseTitle.toString()));
     if (ui_->编辑框1->text().isEmpty())
         ui_->编辑框1->setText(QDir::toNativeSeparators(environment_.defaultInstallFolder()));
 }

@@ -2,8 +2,8 @@
 
 #include <QStringView>
 
-// Where things lie in the package and after installation (shared/platform.md: the program lands at
-// "Lumivex/lumivex" inside the archive and under the chosen folder).
+// Where things lie in the package and after installation: the program lands at "Lumivex/lumivex"
+// inside the archive and under the chosen folder.
 
 // The package archive beside the installer.
 inline constexpr QStringView kPackageFileName = u"lumivex.zip";

@@ -23,7 +23,7 @@ protected:
     QString archive() const { return path("package.zip"); }
     QString target() const { return path("target"); }
 
-    void makeArchive(const std::vector<ZipEntrySpec>& entries) const {
+    void makeArchive(const std::vector<ZipFixtureEntry>& entries) const {
         ASSERT_TRUE(writeZip(archive(), entries));
     }
 
@@ -109,7 +109,7 @@ TEST_F(ExtractionTest, CreateFolderLevelsMakesEveryMissingLevel) {
 }
 
 TEST_F(ExtractionTest, FolderEntriesOfEveryKindBecomeFolders) {
-    ZipEntrySpec dos = zipEntry("dos", "");
+    ZipFixtureEntry dos = zipEntry("dos", "");
     dos.dosAttributes = 0x10;
     makeArchive({zipEntry("slash/", ""), dos, unixZipEntry("unix", "", 040755),
                  zipEntry("deep/er/file.txt", "no folder entries before it")});
@@ -212,7 +212,7 @@ TEST_F(ExtractionTest, NeverWritesThroughALinkBelowTheTarget) {
 }
 
 TEST_F(ExtractionTest, NeverWritesAnEncryptedEntry) {
-    ZipEntrySpec secret = zipEntry("secret.txt", "enciphered");
+    ZipFixtureEntry secret = zipEntry("secret.txt", "enciphered");
     secret.password = "password";
     makeArchive({secret});
     const ExtractionResult result = extract();
@@ -222,7 +222,7 @@ TEST_F(ExtractionTest, NeverWritesAnEncryptedEntry) {
 }
 
 TEST_F(ExtractionTest, RefusesDamagedDataAndRemovesThePartialFile) {
-    ZipEntrySpec damaged = zipEntry("data.bin", "HELLO-HELLO-HELLO");
+    ZipFixtureEntry damaged = zipEntry("data.bin", "HELLO-HELLO-HELLO");
     damaged.stored = true;
     makeArchive({damaged});
     QByteArray bytes = fileBytes(archive());

@@ -83,8 +83,7 @@ TEST(DesktopEntryText, EscapesABackslashTwiceOverInExec) {
 TEST(DesktopEntryText, IconArgumentsAndDescription) {
     ShortcutRequest request = installerRequest("/opt/App/app.bin");
     EXPECT_TRUE(desktopEntryText(request, "/opt/App/").contains("Icon=/opt/App/app.png\n"));
-    request.iconLocation = "/usr/share/icons/x.png,0";
-    request.hasIconLocation = true;
+    request.icon = "/usr/share/icons/x.png";
     request.arguments = "--flag";
     request.description = "A photo booth\nwith a second line";
     const QString text = desktopEntryText(request, "/opt/App/");
@@ -112,7 +111,7 @@ TEST_F(LauncherTest, ReplacesAnEarlierLauncher) {
 TEST_F(LauncherTest, ATargetWithoutAFolderWritesNothing) {
     ASSERT_TRUE(writeFileBytes(launcher(), "old"));
     EXPECT_FALSE(createShortcut(desktop(), installerRequest("lumivex")));
-    // As specified, the earlier launcher is deleted before the target is looked at.
+    // The earlier launcher is removed before the target is looked at.
     EXPECT_EQ(treeOf(desktop()), QStringList());
 }
 

@@ -20,7 +20,7 @@
 
 #include "desktop_entry_reader.h"
 #include "installer/installer_window.h"
-#include "installer_fakes.h"
+#include "platform/recording_services.h"
 #include "skin/skin.h"
 #include "ui_installer_window.h"
 
@@ -141,8 +141,8 @@ protected:
 
     QTemporaryDir sandbox;
     ScopedEnvironment environment;
-    RecordingInstallerMessages messages;
-    RecordingFolderDialog folderDialog;
+    RecordingMessageService messages;
+    RecordingFolderDialogService folderDialog;
 };
 
 TEST_F(PackageInstallTest, InstallsTheBuiltPackageAndTheProgramComesUp) {

@@ -13,7 +13,7 @@ namespace {
 constexpr unsigned long kMadeByUnix = 3 << 8;
 constexpr unsigned long kZipVersion = 20;
 
-bool addEntry(zipFile zip, const ZipEntrySpec& entry) {
+bool addEntry(zipFile zip, const ZipFixtureEntry& entry) {
     zip_fileinfo info{};
     info.tmz_date = {0, 0, 12, 1, 0, 2024};
     info.external_fa = entry.dosAttributes;
@@ -38,20 +38,20 @@ bool addEntry(zipFile zip, const ZipEntrySpec& entry) {
 
 } // namespace
 
-bool writeZip(const QString& path, const std::vector<ZipEntrySpec>& entries) {
+bool writeZip(const QString& path, const std::vector<ZipFixtureEntry>& entries) {
     zipFile zip = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
     if (!zip)
         return false;
     bool written = true;
-    for (const ZipEntrySpec& entry : entries)
+    for (const ZipFixtureEntry& entry : entries)
         written = written && addEntry(zip, entry);
     return zipClose(zip, nullptr) == ZIP_OK && written;
 }
 
-std::vector<ZipEntrySpec> numberedEntries(int count) {
-    std::vector<ZipEntrySpec> entries;
+std::vector<ZipFixtureEntry> numberedEntries(int count) {
+    std::vector<ZipFixtureEntry> entries;
     for (int i = 0; i < count; ++i) {
-        ZipEntrySpec entry;
+        ZipFixtureEntry entry;
         entry.name = QStringLiteral("entry%1.txt").arg(i, 3, 10, QLatin1Char('0')).toUtf8();
         entry.content = QByteArray("content of entry ") + QByteArray::number(i);
         entries.push_back(entry);

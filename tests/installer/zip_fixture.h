@@ -10,7 +10,7 @@
 // (unsafe names, links, encrypted or damaged data) can be made exactly; nothing binary is
 // committed.
 
-struct ZipEntrySpec {
+struct ZipFixtureEntry {
     QByteArray name;
     QByteArray content;
     // The Unix mode with its file type (0100755, 0120777, 040755); when given the entry says it
@@ -22,25 +22,25 @@ struct ZipEntrySpec {
 };
 
 // A plain entry, as an archiver without Unix permissions writes it.
-inline ZipEntrySpec zipEntry(const char* name, const QByteArray& content) {
-    ZipEntrySpec spec;
-    spec.name = name;
-    spec.content = content;
-    return spec;
+inline ZipFixtureEntry zipEntry(const char* name, const QByteArray& content) {
+    ZipFixtureEntry entry;
+    entry.name = name;
+    entry.content = content;
+    return entry;
 }
 
 // An entry made on Unix with `mode` (file type and permissions).
-inline ZipEntrySpec unixZipEntry(const char* name, const QByteArray& content, unsigned mode) {
-    ZipEntrySpec spec = zipEntry(name, content);
-    spec.unixMode = mode;
-    return spec;
+inline ZipFixtureEntry unixZipEntry(const char* name, const QByteArray& content, unsigned mode) {
+    ZipFixtureEntry entry = zipEntry(name, content);
+    entry.unixMode = mode;
+    return entry;
 }
 
 // Writes `entries` in order into a new archive at `path`. False when minizip fails.
-bool writeZip(const QString& path, const std::vector<ZipEntrySpec>& entries);
+bool writeZip(const QString& path, const std::vector<ZipFixtureEntry>& entries);
 
 // `count` small files "entry000.txt", "entry001.txt" ... with distinct contents.
-std::vector<ZipEntrySpec> numberedEntries(int count);
+std::vector<ZipFixtureEntry> numberedEntries(int count);
 
 // The whole content of a file, or an empty array.
 QByteArray fileBytes(const QString& path);
