@@ -31,7 +31,9 @@ QString execArgument(const QString& path);
 // [Desktop Entry], Type=Application, Name, Comment, Exec, Path, Icon, Terminal=false.
 QString desktopEntryText(const ShortcutRequest& request, const QString& workingFolder);
 
-// Writes the launcher into `desktopFolder`, replacing one of the same name, and makes it
-// executable. False, with nothing written, when the target path has fewer than two "/"-separated
-// parts, the desktop folder is not given or the file cannot be written.
-bool createShortcut(const QString& desktopFolder, const ShortcutRequest& request);
+// Writes the launcher into `desktopFolder`, creating the folder when it is missing, replacing a
+// launcher of the same name, and makes it executable. False, with `error` (when given) saying
+// why, when the target path has fewer than two "/"-separated parts, the desktop folder is not
+// given or cannot be made, or the file cannot be written.
+bool createShortcut(const QString& desktopFolder, const ShortcutRequest& request,
+                    QString* error = nullptr);

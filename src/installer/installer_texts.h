@@ -25,3 +25,6 @@ QString progressText(int percentage);
 // `result`; empty when it succeeded.
 QString failureMessage(const ExtractionResult& result, const QString& packagePath,
                        const QString& installFolder);
+
+// The message shown when the desktop launcher at `launcherPath` could not be written.
+QString launcherFailureMessage(const QString& launcherPath, const QString& reason);

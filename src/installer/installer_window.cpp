@@ -120,7 +120,8 @@ void InstallerWindow::install() {
     ui_->进度条->show();
     ui_->进度提示标签->show();
     const QString installFolder = ui_->编辑框1->text();
-    const ExtractionResult result = zip_->extractArchive(environment_.packagePath(), installFolder);
+    const ExtractionResult result =
+        zip_->extractArchive(environment_.packagePath(), installFolder, kOperatorDataFiles);
     if (!result.succeeded())
         reportFailure(result, installFolder);
 }
@@ -143,10 +144,25 @@ void InstallerWindow::showFinished() {
     ui_->编辑框1->hide();
     ui_->超级按钮_目录->hide();
     ui_->透明标签2->setText(kFinishedPrompt.toString());
+    writeLauncher();
+}
+
+// Called from the final progress report, after the files are in place; a launcher that cannot
+// be written is reported, the installation itself stands.
+void InstallerWindow::writeLauncher() {
     ShortcutRequest shortcut;
     shortcut.name = kShortcutName.toString();
     shortcut.targetPath = targetPath();
-    createShortcut(environment_.desktopDirectory, shortcut); // failures stay silent
+    // The program's own icon beside it; a package without one gets the theme's program icon.
+    const QString icon = QFileInfo(shortcut.targetPath).path() + u'/' + kProgramIconFileName.toString();
+    if (QFileInfo::exists(icon))
+        shortcut.icon = icon;
+    QString reason;
+    if (!createShortcut(environment_.desktopDirectory, shortcut, &reason))
+        environment_.messages->information(
+            this, kMessageTitle.toString(),
+            launcherFailureMessage(launcherPath(environment_.desktopDirectory, shortcut.name),
+                                   reason));
 }
 
 void InstallerWindow::reportFailure(const ExtractionResult& result, const QString& installFolder) {

@@ -115,11 +115,22 @@ TEST_F(LauncherTest, ATargetWithoutAFolderWritesNothing) {
     EXPECT_EQ(treeOf(desktop()), QStringList());
 }
 
-TEST_F(LauncherTest, NoDesktopFolderMeansNoLauncher) {
-    EXPECT_FALSE(createShortcut(QString(), installerRequest("/opt/Lumivex/lumivex")));
-    EXPECT_FALSE(
-        createShortcut(folder.filePath("missing"), installerRequest("/opt/Lumivex/lumivex")));
-    EXPECT_FALSE(QFile::exists(folder.filePath("missing")));
+TEST_F(LauncherTest, AMissingDesktopFolderIsCreated) {
+    const QString missing = folder.filePath("home/Schreibtisch");
+    ASSERT_TRUE(createShortcut(missing, installerRequest("/opt/Lumivex/lumivex")));
+    EXPECT_EQ(DesktopEntry::read(missing + "/Lumivex.desktop").values["Exec"],
+              "/opt/Lumivex/lumivex");
+}
+
+TEST_F(LauncherTest, FailuresSayWhy) {
+    QString error;
+    EXPECT_FALSE(createShortcut(QString(), installerRequest("/opt/Lumivex/lumivex"), &error));
+    EXPECT_FALSE(error.isEmpty());
+    error.clear();
+    ASSERT_TRUE(writeFileBytes(folder.filePath("file"), "in the way"));
+    EXPECT_FALSE(createShortcut(folder.filePath("file/Desktop"),
+                                installerRequest("/opt/Lumivex/lumivex"), &error));
+    EXPECT_TRUE(error.contains(folder.filePath("file/Desktop"))) << error.toStdString();
 }
 
 } // namespace

@@ -485,7 +485,7 @@ TEST(FailureMessage, NamesTheReasonOfAFailedEntry) {
     result.entryProblem = EntryProblem::Encrypted;
     EXPECT_EQ(failureMessage(result, "/p/lumivex.zip", "/f"),
               "安装未完成：安装包中的文件“secret.txt”已加密，无法解压。\n"
-              "程序没有安装完整，请检查后重新安装。");
+              "安装目录中原有的文件没有改动。");
     result.entryProblem = EntryProblem::WriteFailed;
     result.detail = "No space left on device";
     EXPECT_TRUE(failureMessage(result, "/p/lumivex.zip", "/f").contains("No space left on device"));

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -207,7 +208,8 @@ TEST_F(PackageInstallTest, InstallsTheBuiltPackageAndTheProgramComesUp) {
     EXPECT_EQ(entry.groups, QStringList{"[Desktop Entry]"});
     EXPECT_EQ(entry.values["Type"], "Application");
     EXPECT_EQ(entry.values["Name"], "Lumivex");
-    EXPECT_EQ(entry.values["Icon"], "application-x-executable");
+    EXPECT_EQ(entry.values["Icon"], product + "/lumivex-256.png");
+    EXPECT_EQ(QImage(entry.values["Icon"]).size(), QSize(256, 256));
     EXPECT_EQ(entry.values["Path"], product + "/");
     const QStringList exec = DesktopEntry::execArguments(entry.values["Exec"]);
     ASSERT_EQ(exec, QStringList{product + "/lumivex"});

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <QByteArray>
+#include <QMap>
 #include <QString>
 
 // ZIP archives written in code for the tests with minizip's zip layer, so that odd entries
@@ -48,3 +49,36 @@ QByteArray fileBytes(const QString& path);
 bool writeFileBytes(const QString& path, const QByteArray& bytes);
 // Every file, folder and link below `folder` as relative paths, sorted ("a/", "a/b.txt", "link@").
 QStringList treeOf(const QString& folder);
+
+// Raw edits of a written archive, for the damage minizip refuses to write. Entries are numbered in
+// archive order; each edit changes the local header and the central record alike, so that the two
+// still agree.
+class ZipPatcher {
+public:
+    explicit ZipPatcher(QByteArray archive);
+
+    // False when the archive's central directory could not be found.
+    bool ok() const { return !records_.empty(); }
+    const QByteArray& bytes() const { return bytes_; }
+
+    void setCrc(int entry, quint32 crc);
+    void setUncompressedSize(int entry, quint32 size);
+    // Replaces byte `at` of the entry's stored name.
+    void setNameByte(int entry, int at, char byte);
+    // Makes the central record of `entry` point at the local header of `target`.
+    void pointAt(int entry, int target);
+
+private:
+    struct Places {
+        qsizetype local;
+        qsizetype central;
+    };
+    void set32(qsizetype at, quint32 value);
+
+    QByteArray bytes_;
+    std::vector<Places> records_;
+};
+
+// Every file below `folder` with its bytes and permissions, and every folder (as "name/"), for
+// checking that a folder is exactly as it was.
+QMap<QString, QString> folderSnapshot(const QString& folder);
