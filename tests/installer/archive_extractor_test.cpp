@@ -239,7 +239,7 @@ TEST_F(ExtractionTest, NeverWritesThroughALinkBelowTheTarget) {
     EXPECT_EQ(extract().entryProblem, EntryProblem::SymbolicLink);
     EXPECT_EQ(treeOf(path("outside")), QStringList());
 
-    // A link in place of the file itself.
+    // A link where the file itself goes.
     ASSERT_TRUE(writeFileBytes(path("outside/victim"), "precious"));
     ASSERT_TRUE(QFile::link(path("outside/victim"), target() + "/victim"));
     makeArchive({zipEntry("victim", "overwritten")});

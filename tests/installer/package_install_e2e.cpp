@@ -125,8 +125,8 @@ protected:
         ASSERT_TRUE(QFile::exists(package()))
             << package().toStdString() << " is missing: build the package_zip target";
         ASSERT_TRUE(QDir().mkpath(home() + "/.config"));
-        ASSERT_TRUE(QDir().mkpath(desktop()));
-        // The desktop folder as the user's XDG user-dirs name it (with a blank, as many do).
+        // The desktop folder as the user's XDG user-dirs name it (with a blank, as many do); it
+        // does not exist yet, so the installer makes it.
         QFile userDirs(home() + "/.config/user-dirs.dirs");
         ASSERT_TRUE(userDirs.open(QIODevice::WriteOnly));
         userDirs.write("XDG_DESKTOP_DIR=\"$HOME/My Desktop\"\n");
@@ -223,7 +223,7 @@ TEST_F(PackageInstallTest, TheInstallerLiesBesideThePackageAndComesUp) {
     ASSERT_TRUE(QFile::exists(installer));
     EXPECT_EQ(QFileInfo(installer).permissions() & kExecutable, kExecutable);
     EXPECT_TRUE(staysUp(installer, sandbox.path(), home()));
-    EXPECT_TRUE(QDir(desktop()).isEmpty()); // it writes nothing until told to install
+    EXPECT_FALSE(QFileInfo::exists(desktop())); // it writes nothing until told to install
 }
 
 } // namespace
