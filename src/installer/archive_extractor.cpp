@@ -10,7 +10,6 @@
 #include <QStorageInfo>
 
 #include <unzip.h>
-#include <zlib.h>
 
 #include "installer/archive_scan.h"
 #include "installer/staged_install.h"
@@ -83,14 +82,14 @@ EntryProblem EntryUnpacker::unpack(unzFile zip, const EntryRecord& record, Stage
 }
 
 // Good only when the data inflate to exactly the declared size with the declared CRC; writing
-// stops as soon as the data run past the declared size.
+// stops as soon as the data run past the declared size. minizip checks the CRC on closing only
+// when the whole declared size was read, which the size check makes sure of.
 EntryProblem EntryUnpacker::copyContent(unzFile zip, const EntryRecord& record, QFile& output,
                                         QString& detail) {
     if (unzOpenCurrentFile(zip) != UNZ_OK)
         return EntryProblem::ReadFailed;
     EntryProblem problem = EntryProblem::None;
     quint64 written = 0;
-    uLong crc = crc32(0, nullptr, 0);
     for (;;) {
         const int read = unzReadCurrentFile(zip, buffer_.data(), kReadChunk);
         if (read < 0) {
@@ -104,16 +103,14 @@ EntryProblem EntryUnpacker::copyContent(unzFile zip, const EntryRecord& record, 
             problem = EntryProblem::Damaged;
             break;
         }
-        crc = crc32(crc, reinterpret_cast<const Bytef*>(buffer_.data()), static_cast<uInt>(read));
         if (!writeAll(output, buffer_.data(), read)) {
             detail = output.errorString();
             problem = EntryProblem::WriteFailed;
             break;
         }
     }
-    const bool closed = unzCloseCurrentFile(zip) == UNZ_OK;
-    if (problem == EntryProblem::None &&
-        (!closed || written != record.declaredSize || crc != record.declaredCrc))
+    const bool crcMatches = unzCloseCurrentFile(zip) == UNZ_OK;
+    if (problem == EntryProblem::None && (written != record.declaredSize || !crcMatches))
         problem = EntryProblem::Damaged;
     return problem;
 }

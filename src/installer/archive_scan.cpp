@@ -94,7 +94,6 @@ RecordRead readRecord(unzFile zip, std::vector<char>& nameBuffer) {
     }
     record.executable = (mode & kOwnerExecute) != 0;
     record.declaredSize = info.uncompressed_size;
-    record.declaredCrc = static_cast<quint32>(info.crc);
     read.extent = dataExtent(zip, info);
     if (!read.extent)
         read.problem = EntryProblem::ReadFailed;

@@ -18,7 +18,6 @@ struct EntryRecord {
     bool directory = false;
     bool executable = false;  // the Unix mode carries the owner's execute bit
     quint64 declaredSize = 0; // the uncompressed size the directory declares
-    quint32 declaredCrc = 0;
 };
 
 struct ArchiveScan {

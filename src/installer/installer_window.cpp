@@ -154,7 +154,8 @@ void InstallerWindow::writeLauncher() {
     shortcut.name = kShortcutName.toString();
     shortcut.targetPath = targetPath();
     // The program's own icon beside it; a package without one gets the theme's program icon.
-    const QString icon = QFileInfo(shortcut.targetPath).path() + u'/' + kProgramIconFileName.toString();
+    const QString icon =
+        QFileInfo(shortcut.targetPath).path() + u'/' + kProgramIconFileName.toString();
     if (QFileInfo::exists(icon))
         shortcut.icon = icon;
     QString reason;

@@ -39,7 +39,13 @@ bool StagedInstall::prepare(const QString& relative, bool directory, QString& pa
         preparedSet_.insert(relative);
         prepared_.push_back({relative, directory});
     }
-    return QDir().mkpath(directory ? path : QFileInfo(path).path());
+    const QString folder = directory ? path : QFileInfo(path).path();
+    if (stagedFolders_.contains(folder))
+        return true;
+    if (!QDir().mkpath(folder))
+        return false;
+    stagedFolders_.insert(folder);
+    return true;
 }
 
 StagedInstall::Failure StagedInstall::commit(const QStringList& keptFiles) {

@@ -61,6 +61,7 @@ private:
     QTemporaryDir staging_;
     std::vector<Prepared> prepared_; // in the order they were prepared
     QSet<QString> preparedSet_;
+    QSet<QString> stagedFolders_;  // folders made in the staging folder
     QSet<QString> checkedFolders_; // target folders known to be real folders
     std::vector<Step> done_;
 };
