@@ -28,7 +28,7 @@ QString realPackage() {
 QString madeUpPackage() {
     static QTemporaryDir folder;
     static const QString path = [] {
-        std::vector<ZipEntrySpec> entries;
+        std::vector<ZipFixtureEntry> entries;
         QRandomGenerator random(2024);
         for (int i = 0; i < 20; ++i) {
             QByteArray text;

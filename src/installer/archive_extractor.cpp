@@ -1,33 +1,26 @@
 #include "installer/archive_extractor.h"
 
+#include <algorithm>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
+#include <QStorageInfo>
 
 #include <unzip.h>
 
-#include "installer/entry_path.h"
+#include "installer/archive_scan.h"
+#include "installer/staged_install.h"
 
 namespace {
 
-// Attribute bits of a ZIP central directory record.
-constexpr unsigned long kDosDirectory = 0x10;
-constexpr unsigned long kEncryptedFlag = 0x1;
-constexpr unsigned long kMadeByUnix = 3;
-constexpr unsigned long kMadeByMacOsX = 19;
-constexpr unsigned kFileTypeMask = 0170000;
-constexpr unsigned kSymbolicLinkType = 0120000;
-constexpr unsigned kDirectoryType = 0040000;
-// Files written from archives that carry no Unix permissions: rw-r--r--.
-constexpr unsigned kDefaultFileMode = 0644;
-
-constexpr int kLongestEntryName = 0xFFFF;
 constexpr unsigned kReadChunk = 256 * 1024;
+constexpr QFileDevice::Permissions kPlainFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ReadGroup | QFileDevice::ReadOther;
+constexpr QFileDevice::Permissions kProgramFile =
+    kPlainFile | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
 
 struct ZipCloser {
     void operator()(void* zip) const { unzClose(zip); }
@@ -39,167 +32,64 @@ bool hasZipSignature(const QString& path) {
     return file.open(QIODevice::ReadOnly) && file.read(4) == QByteArray("PK\x03\x04", 4);
 }
 
-QFileDevice::Permissions permissionsFromMode(unsigned mode) {
-    struct Bit {
-        unsigned mode;
-        QFileDevice::Permission permission;
-    };
-    static constexpr Bit kBits[] = {
-        {0400, QFileDevice::ReadOwner},  {0200, QFileDevice::WriteOwner},
-        {0100, QFileDevice::ExeOwner},   {0040, QFileDevice::ReadGroup},
-        {0020, QFileDevice::WriteGroup}, {0010, QFileDevice::ExeGroup},
-        {0004, QFileDevice::ReadOther},  {0002, QFileDevice::WriteOther},
-        {0001, QFileDevice::ExeOther},
-    };
-    QFileDevice::Permissions permissions;
-    for (const Bit& bit : kBits) {
-        if (mode & bit.mode)
-            permissions |= bit.permission;
+// Writes all of `data`. A short write (a disk filling up in the middle of a chunk) is retried, so
+// that the write that fails is the one that carries the system's reason.
+bool writeAll(QFile& output, const char* data, qint64 size) {
+    while (size > 0) {
+        const qint64 written = output.write(data, size);
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= written;
     }
-    return permissions;
+    return true;
 }
 
-// One central directory record, decoded.
-struct EntryRecord {
-    QString name;
-    bool encrypted = false;
-    bool directory = false;
-    bool symbolicLink = false;
-    std::optional<unsigned> unixMode; // permission bits, when a Unix archiver stored them
-};
-
-std::optional<EntryRecord> readEntryRecord(unzFile zip, std::vector<char>& nameBuffer) {
-    unz_file_info64 info{};
-    if (unzGetCurrentFileInfo64(zip, &info, nameBuffer.data(), nameBuffer.size(), nullptr, 0,
-                                nullptr, 0) != UNZ_OK)
-        return std::nullopt;
-    EntryRecord record;
-    const auto nameLength = qMin<qsizetype>(info.size_filename, kLongestEntryName);
-    record.name = QString::fromUtf8(nameBuffer.data(), nameLength);
-    record.encrypted = (info.flag & kEncryptedFlag) != 0;
-    const unsigned long madeBy = info.version >> 8;
-    unsigned fileType = 0;
-    if (madeBy == kMadeByUnix || madeBy == kMadeByMacOsX) {
-        const auto mode = static_cast<unsigned>(info.external_fa >> 16);
-        fileType = mode & kFileTypeMask;
-        if (mode != 0)
-            record.unixMode = mode & 0777;
-    }
-    record.symbolicLink = fileType == kSymbolicLinkType;
-    // Unix archivers (libarchive, Info-ZIP) leave the DOS bits clear and mark folders by type and
-    // by the trailing separator of the name.
-    record.directory = (info.external_fa & kDosDirectory) != 0 || fileType == kDirectoryType ||
-                       record.name.endsWith(u'/') || record.name.endsWith(u'\\');
-    return record;
-}
-
-// Writes entries below one target folder, remembering the folders it already checked.
-class EntryWriter {
+// Unpacks entries into their staging places, checking each against its declared size and CRC.
+class EntryUnpacker {
 public:
-    explicit EntryWriter(const QString& targetFolder)
-        : target_(targetFolder.endsWith(u'/') ? targetFolder : targetFolder + u'/'),
-          buffer_(kReadChunk) {}
+    EntryUnpacker() : buffer_(kReadChunk) {}
 
-    EntryProblem write(unzFile zip, const EntryRecord& record, QString& detail);
+    EntryProblem unpack(unzFile zip, const EntryRecord& record, StagedInstall& staging,
+                        QString& detail);
 
 private:
-    EntryProblem makeFolders(const QString& relativeFolder);
-    EntryProblem clearOutputPlace(const QString& path, QString& detail);
-    EntryProblem copyContent(unzFile zip, QFile& output, QString& detail);
+    EntryProblem copyContent(unzFile zip, const EntryRecord& record, QFile& output,
+                             QString& detail);
 
-    QString target_;
-    QSet<QString> checkedFolders_;
     std::vector<char> buffer_;
 };
 
-EntryProblem EntryWriter::write(unzFile zip, const EntryRecord& record, QString& detail) {
-    const std::optional<QString> relative = safeEntryPath(record.name);
-    if (!relative || !liesInside(target_, target_ + *relative))
-        return EntryProblem::UnsafeName;
-    if (record.symbolicLink)
-        return EntryProblem::SymbolicLink;
+EntryProblem EntryUnpacker::unpack(unzFile zip, const EntryRecord& record, StagedInstall& staging,
+                                   QString& detail) {
+    QString path;
+    if (!staging.prepare(record.relative, record.directory, path))
+        return EntryProblem::FolderNotCreatable;
     if (record.directory)
-        return makeFolders(*relative);
-    if (record.encrypted)
-        return EntryProblem::Encrypted;
-
-    const qsizetype slash = relative->lastIndexOf(u'/');
-    if (slash > 0) {
-        if (const EntryProblem problem = makeFolders(relative->left(slash));
-            problem != EntryProblem::None)
-            return problem;
-    }
-    const QString path = target_ + *relative;
-    if (const EntryProblem problem = clearOutputPlace(path, detail); problem != EntryProblem::None)
-        return problem;
-
-    // A new file only: should a link appear at the path after the check, opening fails.
+        return EntryProblem::None;
     QFile output(path);
-    if (!output.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+    if (!output.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
         detail = output.errorString();
         return EntryProblem::WriteFailed;
     }
-    EntryProblem problem = copyContent(zip, output, detail);
-    if (problem == EntryProblem::None && !output.setPermissions(permissionsFromMode(
-                                             record.unixMode.value_or(kDefaultFileMode) | 0600))) {
+    EntryProblem problem = copyContent(zip, record, output, detail);
+    if (problem == EntryProblem::None &&
+        !output.setPermissions(record.executable ? kProgramFile : kPlainFile)) {
         detail = output.errorString();
         problem = EntryProblem::WriteFailed;
     }
-    output.close();
-    if (problem != EntryProblem::None)
-        output.remove();
     return problem;
 }
 
-// Creates the folders of `relativeFolder` below the target one level at a time, refusing to go
-// through a symbolic link.
-EntryProblem EntryWriter::makeFolders(const QString& relativeFolder) {
-    if (checkedFolders_.contains(relativeFolder))
-        return EntryProblem::None;
-    qsizetype end = 0;
-    while (end != relativeFolder.size()) {
-        end = relativeFolder.indexOf(u'/', end + 1);
-        if (end < 0)
-            end = relativeFolder.size();
-        const QString level = relativeFolder.left(end);
-        if (checkedFolders_.contains(level))
-            continue;
-        const QString path = target_ + level;
-        const QFileInfo info(path);
-        if (info.isSymLink())
-            return EntryProblem::SymbolicLink;
-        if (!info.isDir() && !QDir().mkdir(path))
-            return EntryProblem::FolderNotCreatable;
-        checkedFolders_.insert(level);
-    }
-    return EntryProblem::None;
-}
-
-// Makes room for a new file: an earlier file there is made writable (so read-only files can be
-// replaced) and removed; a link or a folder in its place is refused.
-EntryProblem EntryWriter::clearOutputPlace(const QString& path, QString& detail) {
-    const QFileInfo existing(path);
-    if (existing.isSymLink())
-        return EntryProblem::SymbolicLink;
-    if (!existing.exists())
-        return EntryProblem::None;
-    if (existing.isDir()) {
-        detail = QStringLiteral("已有同名的文件夹");
-        return EntryProblem::WriteFailed;
-    }
-    QFile earlier(path);
-    earlier.setPermissions(earlier.permissions() | QFileDevice::WriteOwner);
-    if (!earlier.remove()) {
-        detail = earlier.errorString();
-        return EntryProblem::WriteFailed;
-    }
-    return EntryProblem::None;
-}
-
-EntryProblem EntryWriter::copyContent(unzFile zip, QFile& output, QString& detail) {
+// Good only when the data inflate to exactly the declared size with the declared CRC; writing
+// stops as soon as the data run past the declared size. minizip checks the CRC on closing only
+// when the whole declared size was read, which the size check makes sure of.
+EntryProblem EntryUnpacker::copyContent(unzFile zip, const EntryRecord& record, QFile& output,
+                                        QString& detail) {
     if (unzOpenCurrentFile(zip) != UNZ_OK)
         return EntryProblem::ReadFailed;
     EntryProblem problem = EntryProblem::None;
+    quint64 written = 0;
     for (;;) {
         const int read = unzReadCurrentFile(zip, buffer_.data(), kReadChunk);
         if (read < 0) {
@@ -208,16 +98,38 @@ EntryProblem EntryWriter::copyContent(unzFile zip, QFile& output, QString& detai
         }
         if (read == 0)
             break;
-        if (output.write(buffer_.data(), read) != read) {
+        written += static_cast<quint64>(read);
+        if (written > record.declaredSize) {
+            problem = EntryProblem::Damaged;
+            break;
+        }
+        if (!writeAll(output, buffer_.data(), read)) {
             detail = output.errorString();
             problem = EntryProblem::WriteFailed;
             break;
         }
     }
-    // Checks the CRC when the whole entry was read.
-    if (unzCloseCurrentFile(zip) != UNZ_OK && problem == EntryProblem::None)
-        problem = EntryProblem::ReadFailed;
+    const bool crcMatches = unzCloseCurrentFile(zip) == UNZ_OK;
+    if (problem == EntryProblem::None && (written != record.declaredSize || !crcMatches))
+        problem = EntryProblem::Damaged;
     return problem;
+}
+
+// Why the target's disk cannot take `needed` bytes, or nothing when it can (or does not say).
+bool lacksSpace(const QString& folder, quint64 needed, ExtractionResult& result) {
+    const QStorageInfo disk(folder);
+    const qint64 available = disk.isValid() ? disk.bytesAvailable() : -1;
+    if (available < 0 || needed <= static_cast<quint64>(available))
+        return false;
+    result.bytesNeeded = static_cast<qint64>(qMin<quint64>(needed, INT64_MAX));
+    result.bytesAvailable = available;
+    return true;
+}
+
+void failEntry(ExtractionResult& result, EntryProblem problem, const QString& name) {
+    result.error = ExtractionError::EntryFailed;
+    result.entryProblem = problem;
+    result.entryName = name;
 }
 
 } // namespace
@@ -243,12 +155,13 @@ bool createFolderLevels(const QString& path) {
 }
 
 ExtractionResult extractArchive(const QString& archivePath, const QString& targetFolder,
-                                const ExtractionProgress& progress) {
+                                const ExtractionProgress& progress, const QStringList& keptFiles) {
     const auto report = [&progress](int percentage) { return progress && progress(percentage); };
     ExtractionResult result;
     const auto failEarly = [&](ExtractionError error) {
         report(0);
-        result.error = error;
+        if (result.error == ExtractionError::None)
+            result.error = error;
         return result;
     };
 
@@ -264,30 +177,49 @@ ExtractionResult extractArchive(const QString& archivePath, const QString& targe
     unz_global_info64 global{};
     if (!zip || unzGetGlobalInfo64(zip.get(), &global) != UNZ_OK)
         return failEarly(ExtractionError::NotZipArchive);
-    result.entryCount = static_cast<qint64>(global.number_entry);
 
-    EntryWriter writer(targetFolder);
-    std::vector<char> nameBuffer(kLongestEntryName + 1);
+    const ArchiveScan scan = scanArchive(zip.get());
+    result.entryCount = static_cast<qint64>(scan.entries.size());
+    if (scan.problem != EntryProblem::None) {
+        failEntry(result, scan.problem, scan.failedName);
+        return failEarly(ExtractionError::EntryFailed);
+    }
+    if (lacksSpace(targetFolder, scan.declaredTotal, result))
+        return failEarly(ExtractionError::NoSpace);
+    StagedInstall staging(targetFolder);
+    if (!staging.ok()) {
+        result.detail = staging.errorString();
+        return failEarly(ExtractionError::StagingFailed);
+    }
+
+    EntryUnpacker unpacker;
     int status = unzGoToFirstFile(zip.get());
-    for (qint64 index = 0;; ++index) {
-        if (status == UNZ_END_OF_LIST_OF_FILE) {
-            report(progressPercentage(result.entryCount, result.entryCount));
-            return result;
-        }
-        const std::optional<EntryRecord> record =
-            status == UNZ_OK ? readEntryRecord(zip.get(), nameBuffer) : std::nullopt;
+    for (qint64 index = 0; index < result.entryCount; ++index) {
+        const EntryRecord& record = scan.entries[static_cast<size_t>(index)];
         const EntryProblem problem =
-            record ? writer.write(zip.get(), *record, result.detail) : EntryProblem::ReadFailed;
+            status == UNZ_OK ? unpacker.unpack(zip.get(), record, staging, result.detail)
+                             : EntryProblem::ReadFailed;
         if (problem != EntryProblem::None) {
-            result.error = ExtractionError::EntryFailed;
-            result.entryProblem = problem;
-            result.entryName = record ? record->name : QString();
+            failEntry(result, problem, record.name);
             return result;
         }
         if (report(progressPercentage(index, result.entryCount))) {
-            result.stopped = true;
+            result.stopped = true; // nothing is put in place
             return result;
         }
         status = unzGoToNextFile(zip.get());
     }
+
+    const StagedInstall::Failure failure = staging.commit(keptFiles);
+    if (failure.problem != EntryProblem::None) {
+        const auto failed = std::find_if(
+            scan.entries.rbegin(), scan.entries.rend(),
+            [&](const EntryRecord& record) { return record.relative == failure.relative; });
+        failEntry(result, failure.problem,
+                  failed != scan.entries.rend() ? failed->name : failure.relative);
+        result.detail = failure.detail;
+        return result;
+    }
+    report(progressPercentage(result.entryCount, result.entryCount));
+    return result;
 }

@@ -1,8 +1,8 @@
 #include "installer/desktop_launcher.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringList>
 
@@ -37,10 +37,8 @@ QString escapedValue(const QString& value) {
 }
 
 QString iconFor(const ShortcutRequest& request) {
-    if (request.hasIconLocation) {
-        static const QRegularExpression iconIndex(QStringLiteral(",-?\\d+$"));
-        return QString(request.iconLocation).remove(iconIndex);
-    }
+    if (!request.icon.isEmpty())
+        return request.icon;
     const QFileInfo target(request.targetPath);
     if (target.suffix().isEmpty())
         return kGenericProgramIcon.toString();
@@ -90,25 +88,34 @@ QString desktopEntryText(const ShortcutRequest& request, const QString& workingF
     return lines.join(u'\n') + u'\n';
 }
 
-bool createShortcut(const QString& desktopFolder, const ShortcutRequest& request) {
-    if (desktopFolder.isEmpty())
+bool createShortcut(const QString& desktopFolder, const ShortcutRequest& request, QString* error) {
+    const auto fail = [error](const QString& reason) {
+        if (error)
+            *error = reason;
         return false;
+    };
+    if (desktopFolder.isEmpty())
+        return fail(QStringLiteral("没有桌面文件夹"));
+    if (!QDir().mkpath(desktopFolder))
+        return fail(QStringLiteral("桌面文件夹无法创建：%1").arg(desktopFolder));
     const QString path = launcherPath(desktopFolder, request.name);
     if (QFileInfo(path).isSymLink() || QFileInfo::exists(path))
         QFile::remove(path);
     const QStringList parts = request.targetPath.split(u'/');
     if (parts.size() < 2)
-        return false;
+        return fail(QStringLiteral("程序路径不完整：%1").arg(request.targetPath));
     const QString workingFolder = parts.mid(0, parts.size() - 1).join(u'/') + u'/';
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return false;
+        return fail(file.errorString());
     file.write(desktopEntryText(request, workingFolder).toUtf8());
     if (!file.commit())
-        return false;
-    return QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                           QFileDevice::ExeOwner | QFileDevice::ReadGroup |
-                                           QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                                           QFileDevice::ExeOther);
+        return fail(file.errorString());
+    if (!QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                         QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                         QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                         QFileDevice::ExeOther))
+        return fail(QStringLiteral("无法设为可执行"));
+    return true;
 }

@@ -2,23 +2,20 @@
 
 #include <QString>
 
-// The desktop shortcut (`createShortcut`), made as a freedesktop Desktop Entry
-// "<name>.desktop" in the desktop folder in place of a Windows shell link (shared/platform.md).
+// The desktop launcher (`createShortcut`): a freedesktop Desktop Entry "<name>.desktop" in the
+// desktop folder.
 
-// What the caller gives, in the order of the shortcut's arguments.
+// What the launcher starts and how it looks.
 struct ShortcutRequest {
     QString name;
     QString targetPath;
-    QString arguments;    // appended to the command as given
-    QString iconLocation; // used when hasIconLocation; a trailing ",<index>" is dropped
-    bool hasIconLocation = false;
-    int windowStyle = 0; // no Desktop Entry key: kept for the caller's sake only
+    QString arguments;   // appended to the command as given
+    QString icon;        // an icon file's path or a theme icon name; empty: see iconFor
     QString description; // the Comment
-    QString hotkey;      // no Desktop Entry key: kept for the caller's sake only
 };
 
-// The icon for a target without an extension: the generic program icon of the icon theme (the
-// shell's "SHELL32.dll,4").
+// The icon for a target without an extension when no icon is given: the generic program icon of
+// the icon theme.
 inline constexpr QStringView kGenericProgramIcon = u"application-x-executable";
 
 // The launcher file for `name`: the name's file name without its extension when it holds a path
@@ -34,7 +31,9 @@ QString execArgument(const QString& path);
 // [Desktop Entry], Type=Application, Name, Comment, Exec, Path, Icon, Terminal=false.
 QString desktopEntryText(const ShortcutRequest& request, const QString& workingFolder);
 
-// Writes the launcher into `desktopFolder`, replacing one of the same name, and makes it
-// executable. False, with nothing written, when the target path has fewer than two "/"-separated
-// parts, the desktop folder is not given or the file cannot be written.
-bool createShortcut(const QString& desktopFolder, const ShortcutRequest& request);
+// Writes the launcher into `desktopFolder`, creating the folder when it is missing, replacing a
+// launcher of the same name, and makes it executable. False, with `error` (when given) saying
+// why, when the target path has fewer than two "/"-separated parts, the desktop folder is not
+// given or cannot be made, or the file cannot be written.
+bool createShortcut(const QString& desktopFolder, const ShortcutRequest& request,
+                    QString* error = nullptr);

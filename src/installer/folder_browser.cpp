@@ -1,19 +1,6 @@
 #include "installer/folder_browser.h"
 
-#include "installer/installer_services.h"
-
-namespace {
-
-constexpr int kIncludeFiles = 0x4000;
-constexpr int kEditField = 0x10;
-constexpr int kNewDialogStyle = 0x40;
-
-} // namespace
-
-int FolderBrowseRequest::shellOptions() const {
-    return (includeFiles ? kIncludeFiles : 0) | (showEditField ? kEditField : 0) |
-           (newDialogStyle ? kNewDialogStyle : 0);
-}
+#include "platform/folder_dialog_service.h"
 
 QString trimBlanks(const QString& text) {
     qsizetype first = 0;
@@ -25,8 +12,8 @@ QString trimBlanks(const QString& text) {
     return text.mid(first, last - first);
 }
 
-QString browseForFolder(FolderDialog& dialog, FolderBrowseRequest request) {
-    if (request.title.isEmpty())
-        request.title = kDefaultBrowseTitle.toString();
-    return trimBlanks(dialog.existingFolder(request));
+QString browseForFolder(FolderDialogService& dialog, const QString& title,
+                        const QString& startFolder) {
+    const QString shown = title.isEmpty() ? kDefaultBrowseTitle.toString() : title;
+    return trimBlanks(dialog.existingFolder(nullptr, shown, startFolder));
 }

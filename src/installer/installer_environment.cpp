@@ -14,8 +14,8 @@ QString InstallerEnvironment::defaultInstallFolder() const {
     return QDir(homeDirectory).filePath(kProductFolder.toString());
 }
 
-InstallerEnvironment systemInstallerEnvironment(InstallerMessages* messages,
-                                                FolderDialog* folderDialog) {
+InstallerEnvironment systemInstallerEnvironment(MessageService* messages,
+                                                FolderDialogService* folderDialog) {
     return InstallerEnvironment{
         QCoreApplication::applicationDirPath(),
         QDir::homePath(),

@@ -2,8 +2,8 @@
 
 #include <QString>
 
-class FolderDialog;
-class InstallerMessages;
+class FolderDialogService;
+class MessageService;
 
 // What the installer window needs from outside: the folder it runs from (the package lies there),
 // the user's home folder (the default install folder lies in it), the desktop folder (the
@@ -13,16 +13,16 @@ struct InstallerEnvironment {
     QString installerDirectory;
     QString homeDirectory;
     QString desktopDirectory;
-    InstallerMessages* messages = nullptr;
-    FolderDialog* folderDialog = nullptr;
+    MessageService* messages = nullptr;
+    FolderDialogService* folderDialog = nullptr;
 
     // The package beside the installer: installer folder + "/lumivex.zip".
     QString packagePath() const;
-    // The home folder + "/Lumivex" (in place of "D:\Program Files\Lumivex").
+    // The home folder + "/Lumivex".
     QString defaultInstallFolder() const;
 };
 
 // The running installer's environment: its own folder, the home folder and the desktop folder
 // (QStandardPaths, which follows XDG_DESKTOP_DIR of the user's user-dirs.dirs).
-InstallerEnvironment systemInstallerEnvironment(InstallerMessages* messages,
-                                                FolderDialog* folderDialog);
+InstallerEnvironment systemInstallerEnvironment(MessageService* messages,
+                                                FolderDialogService* folderDialog);

@@ -5,7 +5,7 @@
 
 struct ExtractionResult;
 
-// The installer's own texts, and the messages of the failures that used to pass unreported.
+// The installer's texts, and the messages shown when an installation fails.
 
 inline constexpr QStringView kWindowTitle = u"Lumivex安装";
 inline constexpr QStringView kAgreementPrompt = u"您必须同意本安装协议才能继续安装《Lumivex》";
@@ -25,3 +25,6 @@ QString progressText(int percentage);
 // `result`; empty when it succeeded.
 QString failureMessage(const ExtractionResult& result, const QString& packagePath,
                        const QString& installFolder);
+
+// The message shown when the desktop launcher at `launcherPath` could not be written.
+QString launcherFailureMessage(const QString& launcherPath, const QString& reason);

@@ -7,10 +7,10 @@
 #include "installer/archive_extractor.h"
 #include "installer/desktop_launcher.h"
 #include "installer/folder_browser.h"
-#include "installer/installer_services.h"
 #include "installer/installer_texts.h"
 #include "installer/package_layout.h"
 #include "installer/zip_component.h"
+#include "platform/message_service.h"
 #include "skin/skin.h"
 #include "ui_installer_window.h"
 
@@ -106,10 +106,8 @@ void InstallerWindow::showAgreementScreen() {
 }
 
 void InstallerWindow::chooseInstallFolder() {
-    FolderBrowseRequest request;
-    request.title = kFolderBrowseTitle.toString();
-    request.showEditField = true;
-    ui_->编辑框1->setText(browseForFolder(*environment_.folderDialog, request));
+    ui_->编辑框1->setText(
+        browseForFolder(*environment_.folderDialog, kFolderBrowseTitle.toString()));
     if (ui_->编辑框1->text().isEmpty())
         ui_->编辑框1->setText(QDir::toNativeSeparators(environment_.defaultInstallFolder()));
 }
@@ -122,7 +120,8 @@ void InstallerWindow::install() {
     ui_->进度条->show();
     ui_->进度提示标签->show();
     const QString installFolder = ui_->编辑框1->text();
-    const ExtractionResult result = zip_->extractArchive(environment_.packagePath(), installFolder);
+    const ExtractionResult result =
+        zip_->extractArchive(environment_.packagePath(), installFolder, kOperatorDataFiles);
     if (!result.succeeded())
         reportFailure(result, installFolder);
 }
@@ -145,10 +144,26 @@ void InstallerWindow::showFinished() {
     ui_->编辑框1->hide();
     ui_->超级按钮_目录->hide();
     ui_->透明标签2->setText(kFinishedPrompt.toString());
+    writeLauncher();
+}
+
+// Called from the final progress report, after the files are in place; a launcher that cannot
+// be written is reported, the installation itself stands.
+void InstallerWindow::writeLauncher() {
     ShortcutRequest shortcut;
     shortcut.name = kShortcutName.toString();
     shortcut.targetPath = targetPath();
-    createShortcut(environment_.desktopDirectory, shortcut); // failures stay silent
+    // The program's own icon beside it; a package without one gets the theme's program icon.
+    const QString icon =
+        QFileInfo(shortcut.targetPath).path() + u'/' + kProgramIconFileName.toString();
+    if (QFileInfo::exists(icon))
+        shortcut.icon = icon;
+    QString reason;
+    if (!createShortcut(environment_.desktopDirectory, shortcut, &reason))
+        environment_.messages->information(
+            this, kMessageTitle.toString(),
+            launcherFailureMessage(launcherPath(environment_.desktopDirectory, shortcut.name),
+                                   reason));
 }
 
 void InstallerWindow::reportFailure(const ExtractionResult& result, const QString& installFolder) {

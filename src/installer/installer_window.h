@@ -46,6 +46,7 @@ private:
     void install();
     void showProgress(int percentage);
     void showFinished();
+    void writeLauncher();
     void reportFailure(const ExtractionResult& result, const QString& installFolder);
     bool dragByTitleBar(QEvent* event);
 

@@ -5,9 +5,11 @@ ZipComponent::ZipComponent(QObject* parent) : QObject(parent) {
 }
 
 ExtractionResult ZipComponent::extractArchive(const QString& archivePath,
-                                              const QString& targetFolder) {
-    return ::extractArchive(archivePath, targetFolder, [this](int percentage) {
+                                              const QString& targetFolder,
+                                              const QStringList& keptFiles) {
+    const auto report = [this](int percentage) {
         emit progress(percentage);
         return false;
-    });
+    };
+    return ::extractArchive(archivePath, targetFolder, report, keptFiles);
 }

@@ -9,9 +9,10 @@
 
 #include "platform/desktop_service.h"
 #include "platform/file_dialog_service.h"
+#include "platform/folder_dialog_service.h"
 #include "platform/message_service.h"
 
-// Services that record what the window asked for instead of showing anything.
+// Services that record what a window asked for instead of showing anything.
 
 class RecordingMessageService : public MessageService {
 public:
@@ -62,4 +63,22 @@ public:
     std::vector<QUrl> opened;
     // Runs at the moment of each request, to look at the window then.
     std::function<void(const QUrl&)> whenOpening;
+};
+
+class RecordingFolderDialogService : public FolderDialogService {
+public:
+    struct Request {
+        QWidget* parent;
+        QString title;
+        QString startFolder;
+    };
+
+    QString existingFolder(QWidget* parent, const QString& title,
+                           const QString& startFolder) override {
+        asked.push_back({parent, title, startFolder});
+        return chosen;
+    }
+
+    std::vector<Request> asked;
+    QString chosen; // empty: the operator cancels
 };

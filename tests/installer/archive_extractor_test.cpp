@@ -23,7 +23,7 @@ protected:
     QString archive() const { return path("package.zip"); }
     QString target() const { return path("target"); }
 
-    void makeArchive(const std::vector<ZipEntrySpec>& entries) const {
+    void makeArchive(const std::vector<ZipFixtureEntry>& entries) const {
         ASSERT_TRUE(writeZip(archive(), entries));
     }
 
@@ -109,13 +109,49 @@ TEST_F(ExtractionTest, CreateFolderLevelsMakesEveryMissingLevel) {
 }
 
 TEST_F(ExtractionTest, FolderEntriesOfEveryKindBecomeFolders) {
-    ZipEntrySpec dos = zipEntry("dos", "");
+    ZipFixtureEntry dos = zipEntry("dos", "");
     dos.dosAttributes = 0x10;
     makeArchive({zipEntry("slash/", ""), dos, unixZipEntry("unix", "", 040755),
                  zipEntry("deep/er/file.txt", "no folder entries before it")});
     EXPECT_EQ(extract().code(), 1);
     EXPECT_EQ(treeOf(target()),
               (QStringList{"deep/", "deep/er/", "deep/er/file.txt", "dos/", "slash/", "unix/"}));
+}
+
+TEST_F(ExtractionTest, KeepsOnlyTheOwnersExecuteBitOfTheStoredMode) {
+    const struct {
+        const char* name;
+        unsigned stored;
+        unsigned written;
+    } cases[] = {
+        {"world-writable", 0100777, 0755},
+        {"setuid", 0104755, 0755},
+        {"owner-only", 0100700, 0755},
+        {"group-exec", 0100654, 0644},
+        {"open-data", 0100666, 0644},
+        {"read-only", 0100444, 0644},
+        {"no-mode", 0, 0644},
+    };
+    std::vector<ZipFixtureEntry> entries;
+    for (const auto& c : cases)
+        entries.push_back(c.stored ? unixZipEntry(c.name, "x", c.stored) : zipEntry(c.name, "x"));
+    makeArchive(entries);
+    ASSERT_EQ(extract().code(), 1);
+    for (const auto& c : cases) {
+        const auto permissions = QFileInfo(target() + "/" + c.name).permissions();
+        unsigned mode = 0;
+        for (const auto& [bit, permission] : {std::pair{0400u, QFileDevice::ReadOwner},
+                                              {0200u, QFileDevice::WriteOwner},
+                                              {0100u, QFileDevice::ExeOwner},
+                                              {0040u, QFileDevice::ReadGroup},
+                                              {0020u, QFileDevice::WriteGroup},
+                                              {0010u, QFileDevice::ExeGroup},
+                                              {0004u, QFileDevice::ReadOther},
+                                              {0002u, QFileDevice::WriteOther},
+                                              {0001u, QFileDevice::ExeOther}})
+            mode |= (permissions & permission) ? bit : 0;
+        EXPECT_EQ(mode, c.written) << c.name;
+    }
 }
 
 TEST_F(ExtractionTest, RestoresTheExecutableBitAndLeavesOtherFilesPlain) {
@@ -172,19 +208,19 @@ TEST_F(ExtractionTest, RefusesZipSlipEntriesAndWritesNothingOutside) {
         EXPECT_EQ(result.error, ExtractionError::EntryFailed);
         EXPECT_EQ(result.entryProblem, EntryProblem::UnsafeName);
         EXPECT_EQ(result.entryName, QString::fromUtf8(name));
-        EXPECT_TRUE(reported.empty()); // no 100 after a failed entry
+        EXPECT_EQ(reported, std::vector<int>{0}); // refused before anything is unpacked
         EXPECT_EQ(treeOf(sandbox.path()), (QStringList{"package.zip", "t/", "t/inner/"}));
     }
 }
 
-TEST_F(ExtractionTest, StopsAtAFailedEntryWithoutReportingAHundred) {
+TEST_F(ExtractionTest, OneUnsafeEntryRefusesTheWholePackage) {
     makeArchive(
         {zipEntry("first.txt", "1"), zipEntry("../escape.txt", "2"), zipEntry("third.txt", "3")});
     const ExtractionResult result = extract();
     EXPECT_EQ(result.error, ExtractionError::EntryFailed);
     EXPECT_EQ(result.entryName, "../escape.txt");
     EXPECT_EQ(reported, (std::vector<int>{0}));
-    EXPECT_EQ(treeOf(target()), QStringList{"first.txt"});
+    EXPECT_EQ(treeOf(target()), QStringList());
     EXPECT_FALSE(QFile::exists(path("escape.txt")));
 }
 
@@ -203,7 +239,7 @@ TEST_F(ExtractionTest, NeverWritesThroughALinkBelowTheTarget) {
     EXPECT_EQ(extract().entryProblem, EntryProblem::SymbolicLink);
     EXPECT_EQ(treeOf(path("outside")), QStringList());
 
-    // A link in place of the file itself.
+    // A link where the file itself goes.
     ASSERT_TRUE(writeFileBytes(path("outside/victim"), "precious"));
     ASSERT_TRUE(QFile::link(path("outside/victim"), target() + "/victim"));
     makeArchive({zipEntry("victim", "overwritten")});
@@ -212,7 +248,7 @@ TEST_F(ExtractionTest, NeverWritesThroughALinkBelowTheTarget) {
 }
 
 TEST_F(ExtractionTest, NeverWritesAnEncryptedEntry) {
-    ZipEntrySpec secret = zipEntry("secret.txt", "enciphered");
+    ZipFixtureEntry secret = zipEntry("secret.txt", "enciphered");
     secret.password = "password";
     makeArchive({secret});
     const ExtractionResult result = extract();
@@ -222,14 +258,14 @@ TEST_F(ExtractionTest, NeverWritesAnEncryptedEntry) {
 }
 
 TEST_F(ExtractionTest, RefusesDamagedDataAndRemovesThePartialFile) {
-    ZipEntrySpec damaged = zipEntry("data.bin", "HELLO-HELLO-HELLO");
+    ZipFixtureEntry damaged = zipEntry("data.bin", "HELLO-HELLO-HELLO");
     damaged.stored = true;
     makeArchive({damaged});
     QByteArray bytes = fileBytes(archive());
     bytes.replace("HELLO-HELLO-HELLO", "HELLO-JELLO-HELLO");
     ASSERT_TRUE(writeFileBytes(archive(), bytes));
     const ExtractionResult result = extract();
-    EXPECT_EQ(result.entryProblem, EntryProblem::ReadFailed);
+    EXPECT_EQ(result.entryProblem, EntryProblem::Damaged);
     EXPECT_EQ(treeOf(target()), QStringList());
 }
 
@@ -284,7 +320,7 @@ TEST_F(ExtractionTest, AFolderThatCannotBeCreatedReportsZeroOnce) {
     EXPECT_EQ(reported, std::vector<int>{0});
 }
 
-TEST_F(ExtractionTest, TheHandlerCanStopAfterTheCurrentEntry) {
+TEST_F(ExtractionTest, StoppingAfterAnEntryInstallsNothing) {
     makeArchive(numberedEntries(3));
     const ExtractionResult result = extractArchive(archive(), target(), [this](int percentage) {
         reported.push_back(percentage);
@@ -293,7 +329,7 @@ TEST_F(ExtractionTest, TheHandlerCanStopAfterTheCurrentEntry) {
     EXPECT_EQ(result.code(), 1);
     EXPECT_TRUE(result.stopped);
     EXPECT_EQ(reported, std::vector<int>{0});
-    EXPECT_EQ(treeOf(target()), QStringList{"entry000.txt"});
+    EXPECT_EQ(treeOf(target()), QStringList());
 }
 
 TEST_F(ExtractionTest, TargetFolderWithATrailingSlashAndBlanks) {

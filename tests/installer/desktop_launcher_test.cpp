@@ -83,8 +83,7 @@ TEST(DesktopEntryText, EscapesABackslashTwiceOverInExec) {
 TEST(DesktopEntryText, IconArgumentsAndDescription) {
     ShortcutRequest request = installerRequest("/opt/App/app.bin");
     EXPECT_TRUE(desktopEntryText(request, "/opt/App/").contains("Icon=/opt/App/app.png\n"));
-    request.iconLocation = "/usr/share/icons/x.png,0";
-    request.hasIconLocation = true;
+    request.icon = "/usr/share/icons/x.png";
     request.arguments = "--flag";
     request.description = "A photo booth\nwith a second line";
     const QString text = desktopEntryText(request, "/opt/App/");
@@ -112,15 +111,26 @@ TEST_F(LauncherTest, ReplacesAnEarlierLauncher) {
 TEST_F(LauncherTest, ATargetWithoutAFolderWritesNothing) {
     ASSERT_TRUE(writeFileBytes(launcher(), "old"));
     EXPECT_FALSE(createShortcut(desktop(), installerRequest("lumivex")));
-    // As specified, the earlier launcher is deleted before the target is looked at.
+    // The earlier launcher is removed before the target is looked at.
     EXPECT_EQ(treeOf(desktop()), QStringList());
 }
 
-TEST_F(LauncherTest, NoDesktopFolderMeansNoLauncher) {
-    EXPECT_FALSE(createShortcut(QString(), installerRequest("/opt/Lumivex/lumivex")));
-    EXPECT_FALSE(
-        createShortcut(folder.filePath("missing"), installerRequest("/opt/Lumivex/lumivex")));
-    EXPECT_FALSE(QFile::exists(folder.filePath("missing")));
+TEST_F(LauncherTest, AMissingDesktopFolderIsCreated) {
+    const QString missing = folder.filePath("home/Schreibtisch");
+    ASSERT_TRUE(createShortcut(missing, installerRequest("/opt/Lumivex/lumivex")));
+    EXPECT_EQ(DesktopEntry::read(missing + "/Lumivex.desktop").values["Exec"],
+              "/opt/Lumivex/lumivex");
+}
+
+TEST_F(LauncherTest, FailuresSayWhy) {
+    QString error;
+    EXPECT_FALSE(createShortcut(QString(), installerRequest("/opt/Lumivex/lumivex"), &error));
+    EXPECT_FALSE(error.isEmpty());
+    error.clear();
+    ASSERT_TRUE(writeFileBytes(folder.filePath("file"), "in the way"));
+    EXPECT_FALSE(createShortcut(folder.filePath("file/Desktop"),
+                                installerRequest("/opt/Lumivex/lumivex"), &error));
+    EXPECT_TRUE(error.contains(folder.filePath("file/Desktop"))) << error.toStdString();
 }
 
 } // namespace

@@ -18,10 +18,11 @@
 #include <gtest/gtest.h>
 
 #include "desktop_entry_reader.h"
+#include "installer/folder_browser.h"
 #include "installer/image_button.h"
 #include "installer/installer_texts.h"
 #include "installer/zip_component.h"
-#include "installer_fakes.h"
+#include "platform/recording_services.h"
 #include "skin/skin.h"
 #include "ui_installer_window.h"
 #include "zip_fixture.h"
@@ -54,7 +55,7 @@ protected:
         return window;
     }
 
-    void writePackage(const std::vector<ZipEntrySpec>& entries) const {
+    void writePackage(const std::vector<ZipFixtureEntry>& entries) const {
         ASSERT_TRUE(writeZip(packagePath(), entries));
     }
 
@@ -66,8 +67,8 @@ protected:
     }
 
     QTemporaryDir sandbox;
-    RecordingInstallerMessages messages;
-    RecordingFolderDialog folderDialog;
+    RecordingMessageService messages;
+    RecordingFolderDialogService folderDialog;
 };
 
 void click(QPushButton* button) {
@@ -232,18 +233,16 @@ TEST_F(InstallerWindowTest, SwitchesBetweenTheAgreementAndTheDirectoryScreens) {
     }
 }
 
-TEST_F(InstallerWindowTest, TheDirectoryButtonAsksForAFolderWithTheSpecifiedOptions) {
+TEST_F(InstallerWindowTest, TheDirectoryButtonAsksForAFolderWithoutAnOwner) {
     const auto window = start();
     click(window->ui().超级按钮_我同意);
     folderDialog.chosen = "/chosen/folder";
     click(window->ui().超级按钮_目录);
     ASSERT_EQ(folderDialog.asked.size(), 1u);
-    const FolderBrowseRequest& request = folderDialog.asked.front();
+    const auto& request = folderDialog.asked.front();
     EXPECT_EQ(request.title, "选择安装目录");
-    EXPECT_EQ(request.initialFolder, QString());
-    EXPECT_FALSE(request.includeFiles);
-    EXPECT_EQ(request.owner, nullptr);
-    EXPECT_EQ(request.shellOptions(), 0x50);
+    EXPECT_EQ(request.startFolder, QString());
+    EXPECT_EQ(request.parent, nullptr);                        // the installer window stays usable
     EXPECT_EQ(window->ui().编辑框1->text(), "/chosen/folder"); // used unchanged
 }
 
@@ -268,14 +267,12 @@ TEST_F(InstallerWindowTest, AChosenFolderIsTrimmedOfBlanks) {
 }
 
 TEST(FolderBrowser, UsesTheDefaultTitleAndTrimsOnlyBlanks) {
-    RecordingFolderDialog dialog;
+    RecordingFolderDialogService dialog;
     dialog.chosen = " \t/x y\t ";
-    EXPECT_EQ(browseForFolder(dialog, {}), "\t/x y\t");
+    EXPECT_EQ(browseForFolder(dialog, QString(), "/start"), "\t/x y\t");
     ASSERT_EQ(dialog.asked.size(), 1u);
     EXPECT_EQ(dialog.asked.front().title, "请选择一个文件夹");
-    FolderBrowseRequest withFiles;
-    withFiles.includeFiles = true;
-    EXPECT_EQ(withFiles.shellOptions(), 0x4040);
+    EXPECT_EQ(dialog.asked.front().startFolder, "/start");
 }
 
 TEST_F(InstallerWindowTest, CancelEndsOnClick) {
@@ -392,7 +389,7 @@ TEST_F(InstallerWindowTest, InstallingTwiceReplacesTheEarlierInstallation) {
     EXPECT_EQ(fileBytes(folder + "/Lumivex/lumivex"), "#!/bin/sh\n");
 }
 
-// Failures that used to pass unreported get a message and keep the installing screen.
+// A failed installation shows a message and keeps the installing screen.
 class InstallerFailureTest : public InstallerWindowTest {
 protected:
     void install(InstallerWindow& window, const QString& folder) {
@@ -488,7 +485,7 @@ TEST(FailureMessage, NamesTheReasonOfAFailedEntry) {
     result.entryProblem = EntryProblem::Encrypted;
     EXPECT_EQ(failureMessage(result, "/p/lumivex.zip", "/f"),
               "安装未完成：安装包中的文件“secret.txt”已加密，无法解压。\n"
-              "程序没有安装完整，请检查后重新安装。");
+              "安装目录中原有的文件没有改动。");
     result.entryProblem = EntryProblem::WriteFailed;
     result.detail = "No space left on device";
     EXPECT_TRUE(failureMessage(result, "/p/lumivex.zip", "/f").contains("No space left on device"));

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -20,7 +21,7 @@
 
 #include "desktop_entry_reader.h"
 #include "installer/installer_window.h"
-#include "installer_fakes.h"
+#include "platform/recording_services.h"
 #include "skin/skin.h"
 #include "ui_installer_window.h"
 
@@ -124,8 +125,8 @@ protected:
         ASSERT_TRUE(QFile::exists(package()))
             << package().toStdString() << " is missing: build the package_zip target";
         ASSERT_TRUE(QDir().mkpath(home() + "/.config"));
-        ASSERT_TRUE(QDir().mkpath(desktop()));
-        // The desktop folder as the user's XDG user-dirs name it (with a blank, as many do).
+        // The desktop folder as the user's XDG user-dirs name it (with a blank, as many do); it
+        // does not exist yet, so the installer makes it.
         QFile userDirs(home() + "/.config/user-dirs.dirs");
         ASSERT_TRUE(userDirs.open(QIODevice::WriteOnly));
         userDirs.write("XDG_DESKTOP_DIR=\"$HOME/My Desktop\"\n");
@@ -141,8 +142,8 @@ protected:
 
     QTemporaryDir sandbox;
     ScopedEnvironment environment;
-    RecordingInstallerMessages messages;
-    RecordingFolderDialog folderDialog;
+    RecordingMessageService messages;
+    RecordingFolderDialogService folderDialog;
 };
 
 TEST_F(PackageInstallTest, InstallsTheBuiltPackageAndTheProgramComesUp) {
@@ -207,7 +208,8 @@ TEST_F(PackageInstallTest, InstallsTheBuiltPackageAndTheProgramComesUp) {
     EXPECT_EQ(entry.groups, QStringList{"[Desktop Entry]"});
     EXPECT_EQ(entry.values["Type"], "Application");
     EXPECT_EQ(entry.values["Name"], "Lumivex");
-    EXPECT_EQ(entry.values["Icon"], "application-x-executable");
+    EXPECT_EQ(entry.values["Icon"], product + "/lumivex-256.png");
+    EXPECT_EQ(QImage(entry.values["Icon"]).size(), QSize(256, 256));
     EXPECT_EQ(entry.values["Path"], product + "/");
     const QStringList exec = DesktopEntry::execArguments(entry.values["Exec"]);
     ASSERT_EQ(exec, QStringList{product + "/lumivex"});
@@ -221,7 +223,7 @@ TEST_F(PackageInstallTest, TheInstallerLiesBesideThePackageAndComesUp) {
     ASSERT_TRUE(QFile::exists(installer));
     EXPECT_EQ(QFileInfo(installer).permissions() & kExecutable, kExecutable);
     EXPECT_TRUE(staysUp(installer, sandbox.path(), home()));
-    EXPECT_TRUE(QDir(desktop()).isEmpty()); // it writes nothing until told to install
+    EXPECT_FALSE(QFileInfo::exists(desktop())); // it writes nothing until told to install
 }
 
 } // namespace

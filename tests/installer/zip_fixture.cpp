@@ -13,7 +13,7 @@ namespace {
 constexpr unsigned long kMadeByUnix = 3 << 8;
 constexpr unsigned long kZipVersion = 20;
 
-bool addEntry(zipFile zip, const ZipEntrySpec& entry) {
+bool addEntry(zipFile zip, const ZipFixtureEntry& entry) {
     zip_fileinfo info{};
     info.tmz_date = {0, 0, 12, 1, 0, 2024};
     info.external_fa = entry.dosAttributes;
@@ -38,20 +38,20 @@ bool addEntry(zipFile zip, const ZipEntrySpec& entry) {
 
 } // namespace
 
-bool writeZip(const QString& path, const std::vector<ZipEntrySpec>& entries) {
+bool writeZip(const QString& path, const std::vector<ZipFixtureEntry>& entries) {
     zipFile zip = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
     if (!zip)
         return false;
     bool written = true;
-    for (const ZipEntrySpec& entry : entries)
+    for (const ZipFixtureEntry& entry : entries)
         written = written && addEntry(zip, entry);
     return zipClose(zip, nullptr) == ZIP_OK && written;
 }
 
-std::vector<ZipEntrySpec> numberedEntries(int count) {
-    std::vector<ZipEntrySpec> entries;
+std::vector<ZipFixtureEntry> numberedEntries(int count) {
+    std::vector<ZipFixtureEntry> entries;
     for (int i = 0; i < count; ++i) {
-        ZipEntrySpec entry;
+        ZipFixtureEntry entry;
         entry.name = QStringLiteral("entry%1.txt").arg(i, 3, 10, QLatin1Char('0')).toUtf8();
         entry.content = QByteArray("content of entry ") + QByteArray::number(i);
         entries.push_back(entry);
@@ -67,6 +67,57 @@ QByteArray fileBytes(const QString& path) {
 bool writeFileBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+ZipPatcher::ZipPatcher(QByteArray archive) : bytes_(std::move(archive)) {
+    const auto u16 = [this](qsizetype at) {
+        return static_cast<quint16>(quint8(bytes_[at]) | quint8(bytes_[at + 1]) << 8);
+    };
+    const auto u32 = [&](qsizetype at) { return quint32(u16(at)) | quint32(u16(at + 2)) << 16; };
+    const qsizetype end = bytes_.lastIndexOf(QByteArray("PK\x05\x06", 4));
+    if (end < 0)
+        return;
+    qsizetype central = u32(end + 16);
+    for (int i = 0; i < u16(end + 10); ++i) {
+        records_.push_back({static_cast<qsizetype>(u32(central + 42)), central});
+        central += 46 + u16(central + 28) + u16(central + 30) + u16(central + 32);
+    }
+}
+
+void ZipPatcher::set32(qsizetype at, quint32 value) {
+    for (int i = 0; i < 4; ++i)
+        bytes_[at + i] = static_cast<char>(value >> (8 * i));
+}
+
+void ZipPatcher::setCrc(int entry, quint32 crc) {
+    set32(records_[entry].local + 14, crc);
+    set32(records_[entry].central + 16, crc);
+}
+
+void ZipPatcher::setUncompressedSize(int entry, quint32 size) {
+    set32(records_[entry].local + 22, size);
+    set32(records_[entry].central + 24, size);
+}
+
+void ZipPatcher::setNameByte(int entry, int at, char byte) {
+    bytes_[records_[entry].local + 30 + at] = byte;
+    bytes_[records_[entry].central + 46 + at] = byte;
+}
+
+void ZipPatcher::pointAt(int entry, int target) {
+    set32(records_[entry].central + 42, static_cast<quint32>(records_[target].local));
+}
+
+QMap<QString, QString> folderSnapshot(const QString& folder) {
+    QMap<QString, QString> snapshot;
+    for (const QString& name : treeOf(folder)) {
+        const QString path = folder + u'/' + name;
+        const QFileInfo info(path);
+        snapshot.insert(name, info.isDir() ? QString()
+                                           : QString::number(info.permissions(), 16) + u' ' +
+                                                 QString::fromLatin1(fileBytes(path).toBase64()));
+    }
+    return snapshot;
 }
 
 QStringList treeOf(const QString& folder) {

@@ -8,7 +8,6 @@
 // still renders text through the system fonts. The colours follow skin 5 (graphite and amber),
 // which the installer wears.
 
-#include <cmath>
 #include <cstdio>
 
 #include <QDir>
@@ -20,6 +19,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
+#include "aperture_mark.h"
 #include "artwork_kit.h"
 
 namespace {
@@ -47,27 +47,6 @@ QFont font(qreal pixels, int weight) {
                        pixels, weight);
 }
 
-// The product's mark: a camera aperture of six blades.
-void paintAperture(QPainter& p, const QPointF& centre, qreal radius, const QColor& colour) {
-    p.save();
-    p.setPen(Qt::NoPen);
-    p.setBrush(colour);
-    p.drawEllipse(centre, radius, radius);
-    p.setBrush(kGraphiteDark);
-    for (int blade = 0; blade < 6; ++blade) {
-        const double angle = blade * M_PI / 3.0;
-        QPainterPath path;
-        path.moveTo(centre);
-        path.lineTo(centre + QPointF(std::cos(angle), std::sin(angle)) * radius * 0.92);
-        path.lineTo(centre + QPointF(std::cos(angle + 0.5), std::sin(angle + 0.5)) * radius * 0.5);
-        path.closeSubpath();
-        p.drawPath(path);
-    }
-    p.setBrush(colour.lighter(125));
-    p.drawEllipse(centre, radius * 0.28, radius * 0.28);
-    p.restore();
-}
-
 void paintTitleBar(QPainter& p) {
     QLinearGradient bar(0, 0, 0, kTitleBarHeight);
     bar.setColorAt(0.0, QColor(0x3b, 0x40, 0x47));
@@ -75,7 +54,7 @@ void paintTitleBar(QPainter& p) {
     p.fillRect(0, 0, kWindowWidth, kTitleBarHeight, bar);
     p.fillRect(0, kTitleBarHeight, kWindowWidth, 1, withAlpha(kAmber, 150));
 
-    paintAperture(p, QPointF(17, 15), 8, kAmber);
+    paintAperture(p, QPointF(17, 15), 8, kAmber, kGraphiteDark);
     p.setPen(kText);
     p.setFont(font(13, QFont::DemiBold));
     p.drawText(QRect(32, 0, 300, kTitleBarHeight), Qt::AlignVCenter | Qt::AlignLeft,
@@ -220,7 +199,7 @@ QImage promotion() {
 
     paintComposite(p, QRectF(18, 22, 150, 168));
 
-    paintAperture(p, QPointF(200, 52), 13, kAmber);
+    paintAperture(p, QPointF(200, 52), 13, kAmber, kGraphiteDark);
     p.setPen(kCream);
     p.setFont(font(30, QFont::Bold));
     p.drawText(QRectF(218, 30, 140, 44), Qt::AlignVCenter | Qt::AlignLeft,

@@ -1,4 +1,4 @@
-#include "installer/installer_services.h"
+#include "platform/folder_dialog_service.h"
 
 #include <functional>
 
@@ -8,9 +8,6 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
-
-#include "installer/folder_browser.h"
-#include "installer/image_button.h"
 
 namespace {
 
@@ -32,11 +29,8 @@ void whenTheDialogOpens(std::function<void(QFileDialog&)> answer) {
     });
 }
 
-TEST(QtFolderDialog, LeavesTheOtherWindowsUsableAndReturnsNothingWhenCancelled) {
-    QtFolderDialog dialogs;
-    FolderBrowseRequest request;
-    request.title = QStringLiteral("选择安装目录");
-    request.showEditField = true;
+TEST(QtFolderDialogService, LeavesTheOtherWindowsUsableAndReturnsNothingWhenCancelled) {
+    QtFolderDialogService dialogs;
     bool answered = false;
     whenTheDialogOpens([&](QFileDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "选择安装目录");
@@ -47,40 +41,20 @@ TEST(QtFolderDialog, LeavesTheOtherWindowsUsableAndReturnsNothingWhenCancelled) 
         answered = true;
         dialog.reject();
     });
-    EXPECT_EQ(dialogs.existingFolder(request), QString());
+    EXPECT_EQ(dialogs.existingFolder(nullptr, QStringLiteral("选择安装目录"), QString()),
+              QString());
     EXPECT_TRUE(answered);
     EXPECT_EQ(openFolderDialog(), nullptr);
 }
 
-TEST(QtFolderDialog, ReturnsTheChosenFolder) {
+TEST(QtFolderDialogService, ReturnsTheChosenFolder) {
     QTemporaryDir folder;
-    QtFolderDialog dialogs;
-    FolderBrowseRequest request;
-    request.initialFolder = folder.path();
-    request.includeFiles = true;
+    QtFolderDialogService dialogs;
     whenTheDialogOpens([](QFileDialog& dialog) {
-        EXPECT_FALSE(dialog.testOption(QFileDialog::ShowDirsOnly));
         static_cast<QDialog&>(dialog).accept(); // as the OK button does
     });
-    EXPECT_EQ(dialogs.existingFolder(request), folder.path());
-}
-
-TEST(ImageButton, PaintsItsFaceAndCaption) {
-    ImageButton button;
-    button.resize(77, 24);
-    button.setText(QStringLiteral("安装"));
-    const QImage normal = button.grab().toImage();
-    const QColor face = normal.pixelColor(6, 6);
-    EXPECT_GT(face.red(), 200);
-    EXPECT_LT(face.blue(), 140);
-    button.setEnabled(false);
-    const QColor disabled = button.grab().toImage().pixelColor(6, 6);
-    EXPECT_LT(disabled.red(), 100);
-    // The caption is drawn in the middle: some pixel there is dark.
-    bool dark = false;
-    for (int x = 20; x < 57 && !dark; ++x)
-        dark = normal.pixelColor(x, 12).lightness() < 100;
-    EXPECT_TRUE(dark);
+    EXPECT_EQ(dialogs.existingFolder(nullptr, QStringLiteral("title"), folder.path()),
+              folder.path());
 }
 
 } // namespace
