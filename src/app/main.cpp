@@ -6,11 +6,13 @@
 #include "app/main_window.h"
 #include "platform/message_service.h"
 #include "capture/qt_video_source.h"
+#include "core/qt_translations.h"
 #include "imaging/allocator_tuning.h"
 
 int main(int argc, char** argv) {
     keepImageBuffersInHeap();
     QApplication app(argc, argv);
+    installChineseQtTranslations(app);
     QtMessageService messages;
     QtFileDialogService fileDialogs;
     QtDesktopService desktop;

@@ -1,11 +1,13 @@
 #include <QApplication>
 
+#include "core/qt_translations.h"
 #include "installer/installer_environment.h"
 #include "installer/installer_services.h"
 #include "installer/installer_window.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    installChineseQtTranslations(app);
     QtInstallerMessages messages;
     QtFolderDialog folderDialog;
     InstallerWindow window(systemInstallerEnvironment(&messages, &folderDialog));
