@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages Lumivex needs to build, run and test. Safe to run again: it only
-# calls apt-get when a package is missing.
+# calls apt-get when a package is missing, through sudo when not run as root. The package
+# manager's output goes to build/logs/install.log.
 set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$root/scripts/lib/steps.sh"
 
 packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-base-dev-tools libgl-dev
+    qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
     libjpeg62-turbo-dev libpng-dev zlib1g-dev
     libgtest-dev libbenchmark-dev
     qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good libgif-dev libtiff-dev
@@ -17,12 +20,24 @@ missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then
-    sudo="sudo"
+if [ ${#missing[@]} -eq 0 ]; then
+    echo "Packages: all installed"
+    exit 0
 fi
-echo "Installing: ${missing[*]}"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null; then
+        echo "Missing packages (${missing[*]}) need root: run this as root or install sudo" >&2
+        exit 1
+    fi
+    sudo=(sudo)
+fi
+
+# sudo clears the environment, so the non-interactive front end is set inside it.
+install_missing() {
+    "${sudo[@]}" apt-get update &&
+        "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
+            apt-get install -y --no-install-recommends "${missing[@]}"
+}
+run_step "Installing packages: ${missing[*]}" install install_missing

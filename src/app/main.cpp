@@ -3,6 +3,7 @@
 #include "app/app_environment.h"
 #include "app/main_window.h"
 #include "capture/qt_video_source.h"
+#include "core/qt_translations.h"
 #include "imaging/allocator_tuning.h"
 #include "platform/desktop_service.h"
 #include "platform/file_dialog_service.h"
@@ -11,6 +12,7 @@
 int main(int argc, char** argv) {
     keepImageBuffersInHeap();
     QApplication app(argc, argv);
+    installChineseQtTranslations(app);
     QtMessageService messages;
     QtFileDialogService fileDialogs;
     QtDesktopService desktop;

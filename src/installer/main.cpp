@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "core/qt_translations.h"
 #include "installer/installer_environment.h"
 #include "installer/installer_window.h"
 #include "platform/folder_dialog_service.h"
@@ -7,6 +8,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    installChineseQtTranslations(app);
     QtMessageService messages;
     QtFolderDialogService folderDialog;
     InstallerWindow window(systemInstallerEnvironment(&messages, &folderDialog));
