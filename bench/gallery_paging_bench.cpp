@@ -37,6 +37,9 @@ public:
 class NoFileDialogs : public FileDialogService {
 public:
     QString openFile(QWidget*, const QString&, const QString&) override { return {}; }
+    QString saveFile(QWidget*, const QString&, const QString&, const QString&) override {
+        return {};
+    }
 };
 class NoDesktop : public DesktopService {
 public:

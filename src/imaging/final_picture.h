@@ -22,6 +22,21 @@ struct FinalPictureLayers {
     AnimationBox& stack; // the blend with the double-layer foreground over it
 };
 
+// Full-size layers of its own at their start colours, for building the picture off screen.
+struct FinalPictureCanvases {
+    static constexpr int kWidth = 1024;
+    static constexpr int kHeight = 768;
+
+    Canvas background{kWidth, kHeight, kWhite};
+    Canvas subject{kWidth, kHeight, kWhite};
+    Canvas mask{kWidth, kHeight, kBlack};
+    Canvas blend{kWidth, kHeight, kWhite};
+    Canvas scratch{kWidth, kHeight, kWhite};
+    AnimationBox stack{kWidth, kHeight};
+
+    FinalPictureLayers refs() { return {background, subject, mask, blend, scratch, stack}; }
+};
+
 // What the finished picture is made of, as the main window holds it when the picture is built.
 struct FinalPictureSources {
     const SubjectState* subject = nullptr;

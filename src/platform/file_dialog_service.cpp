@@ -6,3 +6,8 @@ QString QtFileDialogService::openFile(QWidget* parent, const QString& title,
                                       const QString& filter) {
     return QFileDialog::getOpenFileName(parent, title, QString(), filter);
 }
+
+QString QtFileDialogService::saveFile(QWidget* parent, const QString& title, const QString& filter,
+                                      const QString& proposedPath) {
+    return QFileDialog::getSaveFileName(parent, title, proposedPath, filter);
+}

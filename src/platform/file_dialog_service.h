@@ -12,10 +12,16 @@ public:
     // An open-file dialog; `filter` is in Qt's form ("JPGE(*.jpg);;BMP(*.bmp)"). Returns the chosen
     // path, or an empty string when the operator cancels.
     virtual QString openFile(QWidget* parent, const QString& title, const QString& filter) = 0;
+    // A save-file dialog starting at `proposedPath` (folder and file name). Returns the chosen
+    // path, or an empty string when the operator cancels.
+    virtual QString saveFile(QWidget* parent, const QString& title, const QString& filter,
+                             const QString& proposedPath) = 0;
 };
 
 // The real dialog (QFileDialog).
 class QtFileDialogService : public FileDialogService {
 public:
     QString openFile(QWidget* parent, const QString& title, const QString& filter) override;
+    QString saveFile(QWidget* parent, const QString& title, const QString& filter,
+                     const QString& proposedPath) override;
 };

@@ -40,15 +40,22 @@ public:
     struct Request {
         QString title;
         QString filter;
+        QString proposedPath; // save dialogs only
     };
 
     QString openFile(QWidget*, const QString& title, const QString& filter) override {
         asked.push_back({title, filter});
         return chosen;
     }
+    QString saveFile(QWidget*, const QString& title, const QString& filter,
+                     const QString& proposedPath) override {
+        asked.push_back({title, filter, proposedPath});
+        return chosenSave;
+    }
 
     std::vector<Request> asked;
-    QString chosen; // empty: the operator cancels
+    QString chosen;     // empty: the operator cancels
+    QString chosenSave; // the same for save dialogs
 };
 
 class RecordingDesktopService : public DesktopService {

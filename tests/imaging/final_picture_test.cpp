@@ -31,18 +31,6 @@ std::vector<std::uint8_t> solidBytes(int width, int height, Colour colour) {
     return imageBytesFromQImage(image).takeBytes();
 }
 
-// The preview window's full-size layers at their start colours.
-struct FullSizeLayers {
-    Canvas background{1024, 768, kWhite};
-    Canvas subject{1024, 768, kWhite};
-    Canvas mask{1024, 768, kBlack};
-    Canvas blend{1024, 768, kWhite};
-    Canvas scratch{1024, 768, kWhite};
-    AnimationBox stack{1024, 768};
-
-    FinalPictureLayers refs() { return {background, subject, mask, blend, scratch, stack}; }
-};
-
 class FinalPictureTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -76,7 +64,7 @@ protected:
     SubjectState subject;
     std::vector<std::uint8_t> gallery = solidBytes(1024, 768, kBlue);
     FinalPictureSources sources;
-    FullSizeLayers layers;
+    FinalPictureCanvases layers;
 };
 
 TEST_F(FinalPictureTest, TheSubjectOnAGalleryPictureEqualsAnIndependentComposition) {

@@ -25,18 +25,22 @@ BoothComposition::BoothComposition(const CompositionControls& controls, BoothSta
     : controls_(controls), state_(state), composer_(layersOf(controls)) {}
 
 void BoothComposition::rebuildComposite() {
+    ++generation_;
     composer_.rebuildComposite(state_.subject, settings());
 }
 
 void BoothComposition::composeWithCurrentMask() {
+    ++generation_;
     composer_.composeWithCurrentMask(state_.subject, settings());
 }
 
 void BoothComposition::rebuildOutputMask() {
+    ++generation_;
     composer_.rebuildOutputMask(state_.subject, settings());
 }
 
 void BoothComposition::applyOverlayLayer() {
+    ++generation_;
     composer_.applyOverlayLayer(settings());
 }
 

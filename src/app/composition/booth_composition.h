@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 #include "imaging/composition.h"
 
 class AnimationBoxWidget;
@@ -42,9 +44,13 @@ public:
 
     // What the controls say now.
     CompositionSettings settings() const;
+    // Counts the compositions run: every change of what the picture shows ends in one, so a
+    // picture made at one count is out of date at the next.
+    quint64 generation() const { return generation_; }
 
 private:
     CompositionControls controls_;
     BoothState& state_;
     Composer composer_;
+    quint64 generation_ = 0;
 };

@@ -24,25 +24,38 @@ PreviewController::PreviewController(const PreviewControls& controls, BoothState
 // The button stays disabled until the preview has closed, so it cannot be opened twice.
 void PreviewController::showPreview() {
     controls_.previewButton->setEnabled(false);
+    bool kept = false;
     {
-        FinalPictureSources made = sources();
-        // In retouch mode the picture is cut out through the operator's retouched mask.
         ImageBytes retouched;
-        if (controls_.retouchButton->text() == captions::kRetouchOn) {
-            retouched = controls_.outputMask->canvas().image();
-            made.retouchedMask = &retouched;
-        }
-        PreviewWindow preview(made, controls_.window);
+        PreviewWindow preview(sources(retouched), controls_.window);
         controls_.overlay->box().deleteAllObjects();
         preview.exec();
-        if (preview.keptPicture())
+        if (preview.keptPicture()) {
             state_.lastPreviewPicture = *preview.keptPicture();
+            kept = true;
+        }
     }
     composition_.composeWithCurrentMask();
+    if (kept)
+        keptAt_ = {composition_.generation(), controls_.layerButton->text()};
     controls_.previewButton->setEnabled(true);
 }
 
-FinalPictureSources PreviewController::sources() const {
+ImageBytes PreviewController::finishedPicture() {
+    if (keptPictureIsCurrent())
+        return ImageBytes(state_.lastPreviewPicture);
+    ImageBytes retouched;
+    FinalPictureCanvases canvases;
+    return buildFinalPicture(canvases.refs(), sources(retouched));
+}
+
+bool PreviewController::keptPictureIsCurrent() const {
+    return keptAt_ && !state_.lastPreviewPicture.empty() &&
+           keptAt_->first == composition_.generation() &&
+           keptAt_->second == controls_.layerButton->text();
+}
+
+FinalPictureSources PreviewController::sources(ImageBytes& retouched) const {
     FinalPictureSources s;
     s.subject = &state_.subject;
     s.keyColour = state_.keyColour;
@@ -58,5 +71,10 @@ FinalPictureSources PreviewController::sources() const {
     s.plainView = controls_.plainView->isChecked();
     if (controls_.layerButton->text() == captions::kSubjectBelow)
         s.overlay = state_.overlayPicture;
+    // In retouch mode the picture is cut out through the operator's retouched mask.
+    if (controls_.retouchButton->text() == captions::kRetouchOn) {
+        retouched = controls_.outputMask->canvas().image();
+        s.retouchedMask = &retouched;
+    }
     return s;
 }

@@ -1,8 +1,13 @@
 #pragma once
 
 #include <array>
+#include <optional>
+#include <utility>
 
 #include <QObject>
+#include <QString>
+
+#include "imaging/image_bytes.h"
 
 class AnimationBoxWidget;
 class BoothComposition;
@@ -42,11 +47,19 @@ public:
                       BoothComposition& composition, QObject* parent);
 
     void showPreview();
-    // What the finished picture is made of now.
-    FinalPictureSources sources() const;
+    // The finished picture as it stands: the one kept from the preview when nothing has changed
+    // since, otherwise built afresh off screen.
+    ImageBytes finishedPicture();
 
 private:
+    // What the finished picture is made of now; `retouched` holds the retouched mask in retouch
+    // mode and must outlive the result.
+    FinalPictureSources sources(ImageBytes& retouched) const;
+    bool keptPictureIsCurrent() const;
+
     PreviewControls controls_;
     BoothState& state_;
     BoothComposition& composition_;
+    // The composition count and layer caption when the kept picture was made; none kept yet.
+    std::optional<std::pair<quint64, QString>> keptAt_;
 };
