@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QFile>
 
+#include "core/atomic_file.h"
 #include "imaging/codecs/jpeg_decoder.h"
 #include "imaging/codecs/picture_decoder.h"
 #include "imaging/codecs/picture_format.h"
@@ -33,8 +34,9 @@ std::span<const std::uint8_t> asBytes(const QByteArray& data) {
             static_cast<std::size_t>(data.size())};
 }
 
-bool openPictureFile(QFile& file) {
-    return file.open(QIODevice::ReadOnly) && file.size() <= kMaxPictureFileBytes;
+// Only regular files: a FIFO or device would block the read or never end.
+bool openPictureFile(QFile& file, const QString& path) {
+    return openRegularFile(file, path) && file.size() <= kMaxPictureFileBytes;
 }
 
 } // namespace
@@ -69,11 +71,7 @@ PictureHandle loadPictureAtLeast(std::span<const std::uint8_t> bytes, QSize mini
 }
 
 PictureHandle loadPictureFile(const QString& path) {
-    QFile file(path);
-    if (!openPictureFile(file))
-        return {};
-    const QByteArray data = file.readAll();
-    return loadPicture(asBytes(data));
+    return loadPicture(readWholeFile(path, kMaxPictureFileBytes));
 }
 
 void releasePicture(PictureHandle& handle) {
@@ -82,8 +80,8 @@ void releasePicture(PictureHandle& handle) {
 }
 
 QSize pictureFileSize(const QString& path) {
-    QFile file(path);
-    if (!openPictureFile(file))
+    QFile file;
+    if (!openPictureFile(file, path))
         return QSize(0, 0);
     const qint64 total = file.size();
     QByteArray head;

@@ -5,6 +5,8 @@
 #include <thread>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -116,7 +118,6 @@ protected:
 
     QString missing() const { return dir_.filePath("missing.jpg"); }
 
-private:
     QTemporaryDir dir_;
 };
 
@@ -135,6 +136,17 @@ TEST_F(PictureFiles, UnreadableOrRefusedFilesGiveANullHandle) {
     EXPECT_TRUE(
         loadPictureFile(write("picture.png", fixture::encode(fixture::quadrantImage(), "png")))
             .isNull());
+}
+
+TEST_F(PictureFiles, FifosAndDevicesAreRefusedWithoutBlockingOrEndlessReading) {
+    // Nobody writes to the FIFO, so a plain open would wait forever; /dev/zero reports size 0 and
+    // never ends.
+    const QString fifo = dir_.filePath("fifo.jpg");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& path : {fifo, QStringLiteral("/dev/zero")}) {
+        EXPECT_TRUE(loadPictureFile(path).isNull()) << path.toStdString();
+        EXPECT_EQ(pictureFileSize(path), QSize(0, 0)) << path.toStdString();
+    }
 }
 
 TEST_F(PictureFiles, SizeComesFromTheHeader) {
