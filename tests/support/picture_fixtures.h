@@ -205,6 +205,47 @@ inline Bytes cmykJpeg(std::array<std::uint8_t, 4> cmyk, J_COLOR_SPACE stored, bo
     return bytes;
 }
 
+// A progressive grayscale JPEG of a 64 x 48 gradient with 1 + 63 * (1 + refinements) scans: the
+// DC scan, then for every AC coefficient its own band, first without its lowest `refinements` bits
+// and then one scan per bit. Encoders write about ten scans; this makes as many as wanted while
+// staying small and fast to decode.
+inline Bytes manyScanJpeg(int refinements) {
+    std::vector<jpeg_scan_info> scans;
+    scans.push_back({1, {0}, 0, 0, 0, 0});
+    for (int k = 1; k < 64; ++k) {
+        scans.push_back({1, {0}, k, k, 0, refinements});
+        for (int bit = refinements; bit > 0; --bit)
+            scans.push_back({1, {0}, k, k, bit, bit - 1});
+    }
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &out, &size);
+    info.image_width = kWidth;
+    info.image_height = kHeight;
+    info.input_components = 1;
+    info.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&info);
+    info.scan_info = scans.data();
+    info.num_scans = static_cast<int>(scans.size());
+    jpeg_start_compress(&info, TRUE);
+    std::vector<std::uint8_t> row(kWidth);
+    while (info.next_scanline < info.image_height) {
+        for (int x = 0; x < kWidth; ++x)
+            row[x] = static_cast<std::uint8_t>(x * 3 + info.next_scanline * 2);
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    Bytes bytes(out, out + size);
+    std::free(out);
+    return bytes;
+}
+
 // Checks.
 
 inline void expectColourNear(QRgb actual, QRgb expected, int tolerance) {

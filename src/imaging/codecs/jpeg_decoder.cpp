@@ -38,6 +38,17 @@ bool isDamageWarning(int code) {
     }
 }
 
+// Most scans a JPEG may have. Encoders write about ten; a file with hundreds of tiny scans makes
+// the decoder walk the whole coefficient buffer once per scan, which holds the program for many
+// seconds on a large picture, so it is refused.
+constexpr int kMaxScans = 300;
+
+// Called by libjpeg again and again while it reads the picture data.
+void stopAfterTooManyScans(j_common_ptr info) {
+    if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > kMaxScans)
+        JpegErrors::abort(info);
+}
+
 // A decompress object reading from memory. Destroying it frees everything libjpeg allocated, also
 // after an error jump in the middle of a decode.
 class JpegSource {
@@ -56,6 +67,8 @@ public:
     // setjmp(jump()).
     void readHeader() {
         jpeg_create_decompress(&info_);
+        progress_.progress_monitor = stopAfterTooManyScans;
+        info_.progress = &progress_;
         jpeg_mem_src(&info_, bytes_.data(), static_cast<unsigned long>(bytes_.size()));
         jpeg_read_header(&info_, TRUE);
     }
@@ -66,6 +79,7 @@ public:
 
 private:
     JpegErrors errors_{isDamageWarning};
+    jpeg_progress_mgr progress_{};
     jpeg_decompress_struct info_{};
     std::span<const std::uint8_t> bytes_;
 };

@@ -151,6 +151,27 @@ TEST(PictureDecoder, JpegWithHarmlessWarningsStillDecodes) {
     fixture::expectQuadrants(image, 8);
 }
 
+TEST(PictureDecoder, ProgressiveJpegWithHundredsOfScansIsRefused) {
+    struct {
+        int refinements, scans;
+        bool decodes;
+    } const cases[] = {{0, 64, true}, {3, 253, true}, {5, 379, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.scans << " scans");
+        const Bytes jpeg = fixture::manyScanJpeg(c.refinements);
+        const QImage image = decodePicture(jpeg);
+        EXPECT_EQ(image.isNull(), !c.decodes);
+        if (c.decodes)
+            fixture::expectColourNear(image.pixel(10, 20), qRgb(70, 70, 70), 4);
+        // The header alone says nothing about the scans that follow.
+        EXPECT_EQ(pictureSize(jpeg), QSize(fixture::kWidth, fixture::kHeight));
+    }
+    const QImage progressive =
+        decodePicture(fixture::encode(fixture::quadrantImage(), "jpg", true));
+    ASSERT_EQ(progressive.size(), QSize(fixture::kWidth, fixture::kHeight));
+    fixture::expectQuadrants(progressive, 8);
+}
+
 struct ScaleCase {
     QSize minimum;
     QSize expected;
