@@ -79,6 +79,65 @@ inline Bytes signatureThenNoise(Bytes signature, std::size_t count, unsigned see
     return signature;
 }
 
+// Bitmaps.
+
+// The same 24-bit bitmap with its rows stored top-down, as a negative height declares.
+inline Bytes topDownBitmap(const QImage& image) {
+    const Bytes bottomUp = encode(image.convertToFormat(QImage::Format_RGB888), "bmp");
+    const std::size_t start = bottomUp[10] | bottomUp[11] << 8;
+    const std::size_t stride = (static_cast<std::size_t>(image.width()) * 3 + 3) / 4 * 4;
+    Bytes topDown(bottomUp.begin(), bottomUp.begin() + static_cast<std::ptrdiff_t>(start));
+    putLe32(topDown, 22, static_cast<std::uint32_t>(-image.height()));
+    for (int row = image.height() - 1; row >= 0; --row) {
+        const auto from = bottomUp.begin() + static_cast<std::ptrdiff_t>(start + row * stride);
+        topDown.insert(topDown.end(), from, from + static_cast<std::ptrdiff_t>(stride));
+    }
+    return topDown;
+}
+
+// A run-length bitmap (compression 1 for 8 bits a pixel, 2 for 4) whose palette holds `palette`,
+// with the given compressed stream. `imageSize` goes into the header as the stream's size.
+inline Bytes rleBitmap(int width, int height, int bitCount, const std::array<QRgb, 4>& palette,
+                       const Bytes& stream, std::uint32_t imageSize) {
+    const std::uint32_t colours = 1u << bitCount;
+    const std::uint32_t start = 14 + 40 + 4 * colours;
+    Bytes b(start, 0);
+    b[0] = 'B';
+    b[1] = 'M';
+    putLe32(b, 2, static_cast<std::uint32_t>(start + stream.size()));
+    putLe32(b, 10, start);
+    putLe32(b, 14, 40);
+    putLe32(b, 18, static_cast<std::uint32_t>(width));
+    putLe32(b, 22, static_cast<std::uint32_t>(height));
+    putLe16(b, 26, 1);
+    putLe16(b, 28, static_cast<unsigned>(bitCount));
+    putLe32(b, 30, bitCount == 8 ? 1 : 2);
+    putLe32(b, 34, imageSize);
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        b[54 + 4 * i] = static_cast<std::uint8_t>(qBlue(palette[i]));
+        b[54 + 4 * i + 1] = static_cast<std::uint8_t>(qGreen(palette[i]));
+        b[54 + 4 * i + 2] = static_cast<std::uint8_t>(qRed(palette[i]));
+    }
+    b.insert(b.end(), stream.begin(), stream.end());
+    return b;
+}
+
+// The quadrant picture as a run-length stream: per row two runs of half the width, an end of line
+// after every row but the last and an end of picture after it. 4-bit runs repeat a pair of pixels
+// given as one byte.
+inline Bytes quadrantRleStream(int bitCount) {
+    Bytes stream;
+    for (int y = kHeight - 1; y >= 0; --y) { // rows bottom-up
+        for (int half = 0; half < 2; ++half) {
+            const int index = (y >= kHeight / 2) * 2 + half;
+            stream.push_back(kWidth / 2);
+            stream.push_back(static_cast<std::uint8_t>(bitCount == 8 ? index : index * 17));
+        }
+        stream.insert(stream.end(), {0, static_cast<std::uint8_t>(y == 0 ? 1 : 0)});
+    }
+    return stream;
+}
+
 // GIF.
 
 // A GIF of up to four colours. Every pair of pixels follows an LZW clear code, which keeps codes 3
