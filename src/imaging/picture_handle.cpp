@@ -9,6 +9,7 @@
 
 #include "core/atomic_file.h"
 #include "imaging/codecs/jpeg_decoder.h"
+#include "imaging/codecs/opaque_picture.h"
 #include "imaging/codecs/picture_decoder.h"
 #include "imaging/codecs/picture_format.h"
 
@@ -55,7 +56,7 @@ PictureHandle& PictureHandle::operator=(PictureHandle&& other) noexcept {
 }
 
 PictureHandle loadPicture(std::span<const std::uint8_t> bytes) {
-    QImage image = decodePicture(bytes, PngPolicy::Refuse);
+    QImage image = decodeOpaquePicture(bytes);
     if (image.isNull())
         return {};
     return PictureHandle(std::move(image));

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "imaging/codecs/picture_decoder.h"
 #include "picture_fixtures.h"
 
 namespace {
@@ -38,6 +39,29 @@ TEST(PictureHandle, LoadsEveryHandleFormat) {
         EXPECT_EQ(handle.image().size(), kQuadrantSize);
         EXPECT_EQ(handle.width(), fixture::kWidth);
         EXPECT_EQ(handle.height(), fixture::kHeight);
+    }
+}
+
+TEST(PictureHandle, TransparentPixelsTakeTheColourTheFileStores) {
+    const QRgb left = qRgb(200, 30, 90), right = qRgb(20, 176, 42);
+    struct {
+        const char* name;
+        Bytes bytes;
+        QPoint opaque, transparent;
+    } const cases[] = {
+        {"gif", fixture::gif(2, 1, {left, right, 0, 0}, {0, 1}, 1), {0, 0}, {1, 0}},
+        {"icon32", fixture::halfTransparentIcon(32, left, right), {0, 0}, {3, 1}},
+        {"icon8", fixture::halfTransparentIcon(8, left, right), {1, 1}, {2, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Decoded for display, the pixel is transparent.
+        ASSERT_EQ(qAlpha(decodePicture(c.bytes).pixel(c.transparent)), 0);
+        const PictureHandle handle = loadPicture(c.bytes);
+        ASSERT_TRUE(handle);
+        EXPECT_EQ(handle.image().format(), QImage::Format_RGB32);
+        EXPECT_EQ(handle.image().pixel(c.opaque), left);
+        EXPECT_EQ(handle.image().pixel(c.transparent), right);
     }
 }
 

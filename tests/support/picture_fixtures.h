@@ -193,6 +193,54 @@ inline Bytes quadrantGif(int transparentQuadrant = -1) {
     return gif(kWidth, kHeight, kQuadrants, indices, transparentQuadrant);
 }
 
+// Icons.
+
+// A 4 x 2 icon, its left half `left` and its right half `right`, the right half transparent: at 32
+// bits a pixel by alpha 0 (the colour still stored) and its mask bits, at 8 bits (a two-colour
+// palette) by its mask bits alone.
+inline Bytes halfTransparentIcon(int bitCount, QRgb left, QRgb right) {
+    constexpr int kIconWidth = 4, kIconHeight = 2;
+    const bool paletted = bitCount == 8;
+    const std::size_t pixelBytes = paletted ? 4 : 16; // one row, already a multiple of 4
+    Bytes image(40, 0);
+    putLe32(image, 0, 40);
+    putLe32(image, 4, kIconWidth);
+    putLe32(image, 8, 2 * kIconHeight); // colour rows and mask rows
+    putLe16(image, 12, 1);
+    putLe16(image, 14, static_cast<unsigned>(bitCount));
+    if (paletted) {
+        putLe32(image, 32, 2);
+        for (QRgb c : {left, right})
+            image.insert(image.end(),
+                         {static_cast<std::uint8_t>(qBlue(c)), static_cast<std::uint8_t>(qGreen(c)),
+                          static_cast<std::uint8_t>(qRed(c)), 0});
+    }
+    for (int row = 0; row < kIconHeight; ++row) {
+        Bytes pixels;
+        for (int x = 0; x < kIconWidth; ++x) {
+            const bool transparent = x >= kIconWidth / 2;
+            const QRgb c = transparent ? right : left;
+            if (paletted)
+                pixels.push_back(transparent ? 1 : 0);
+            else
+                pixels.insert(pixels.end(), {static_cast<std::uint8_t>(qBlue(c)),
+                                             static_cast<std::uint8_t>(qGreen(c)),
+                                             static_cast<std::uint8_t>(qRed(c)),
+                                             static_cast<std::uint8_t>(transparent ? 0 : 255)});
+        }
+        EXPECT_EQ(pixels.size(), pixelBytes);
+        image.insert(image.end(), pixels.begin(), pixels.end());
+    }
+    for (int row = 0; row < kIconHeight; ++row)
+        image.insert(image.end(), {0x30, 0, 0, 0}); // mask bits set for columns 2 and 3
+    Bytes icon = {0, 0, 1, 0, 1, 0, kIconWidth, kIconHeight, 0, 0, 1,
+                  0, 0, 0, 0, 0, 0, 0,          22,          0, 0, 0};
+    icon[12] = static_cast<std::uint8_t>(bitCount);
+    putLe32(icon, 14, static_cast<std::uint32_t>(image.size()));
+    icon.insert(icon.end(), image.begin(), image.end());
+    return icon;
+}
+
 // JPEG.
 
 // Offset of the first frame header (SOF0..SOF2) marker.
