@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 
 #include "imaging/chroma_key_kernels.h"
@@ -12,8 +11,8 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// Work goes through a small buffer that stays in the first-level cache and is then appended to
-// the result, so the result is written once and never zero-filled first.
+// The blend works through a small buffer that stays in the first-level cache and is then appended
+// to the result, so the result is written once and never zero-filled first.
 constexpr std::size_t kChunkPixels = 1360;
 constexpr std::size_t kChunkBytes = kChunkPixels * 3;
 
@@ -48,16 +47,22 @@ ImageBytes buildKeyMask(const ImageBytes& subject, int columns, int rows, std::u
     const auto blue = backdropRange(blueOf(keyColour), tolerance);
     const auto green = backdropRange(greenOf(keyColour), tolerance);
     const auto red = backdropRange(redOf(keyColour), tolerance);
-    // Header, row fill and the bytes past the grid come over as they are; the grid is overwritten.
-    Bytes out = in;
-    if (!(blue && green && red)) {
-        for (std::size_t at = ImageBytes::kHeaderSize; at < gridEnd; at += stride)
-            std::memset(out.data() + at, 255, rowBytes);
-        return ImageBytes(std::move(out));
+    const bool anyBackdrop = blue && green && red;
+    const kernels::KeyMaskKernel keyMask(anyBackdrop ? *blue : kernels::ChannelRange{},
+                                         anyBackdrop ? *green : kernels::ChannelRange{},
+                                         anyBackdrop ? *red : kernels::ChannelRange{});
+    Bytes out(in.begin(), in.begin() + ImageBytes::kHeaderSize);
+    out.reserve(in.size());
+    for (std::size_t at = ImageBytes::kHeaderSize; at < gridEnd; at += stride) {
+        // Each row is first white (all that stays when no colour counts as backdrop); the kernel
+        // then writes it while it is still in the first-level cache.
+        const std::size_t row = out.size();
+        out.resize(row + rowBytes, 255);
+        if (anyBackdrop)
+            keyMask(in.data() + at, out.data() + row, static_cast<std::size_t>(columns));
+        append(out, in.data() + at + rowBytes, stride - rowBytes);
     }
-    const kernels::KeyMaskKernel keyMask(*blue, *green, *red);
-    for (std::size_t at = ImageBytes::kHeaderSize; at < gridEnd; at += stride)
-        keyMask(in.data() + at, out.data() + at, static_cast<std::size_t>(columns));
+    append(out, in.data() + gridEnd, in.size() - gridEnd);
     return ImageBytes(std::move(out));
 }
 
