@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include <QFile>
 #include <QString>
 
 // Writes the bytes to a temporary file in the target's folder and renames it into place, so the
@@ -11,5 +12,12 @@
 // the target is then as it was.
 bool writeFileAtomically(const QString& path, std::span<const std::uint8_t> bytes);
 
-// The whole file, or nothing when it is missing, unreadable or larger than `maxBytes`.
+// Opens `path` (links followed) for reading into `file`, only when it is a regular file. A FIFO,
+// socket or device is refused without ever blocking on it, also when one is put in the file's place
+// between a look at the path and the open.
+bool openRegularFile(QFile& file, const QString& path);
+
+// The whole file, or nothing when it is missing, unreadable, not a regular file or larger than
+// `maxBytes`. Never reads more than maxBytes + 1 bytes, so a file that grows while it is read is
+// refused too.
 std::vector<std::uint8_t> readWholeFile(const QString& path, qint64 maxBytes = qint64{512} << 20);

@@ -55,6 +55,14 @@ std::optional<KeyLine> keyLine(QByteArrayView line) {
     return KeyLine{trimmedBlanks(line.first(equals)), trimmedBlanks(line.sliced(equals + 1))};
 }
 
+// The value without one pair of matching quotes around it ("255" and '255' read 255); anything
+// else, a lone or unmatched quote included, stays as it is.
+QByteArrayView unquoted(QByteArrayView value) {
+    const bool quoted = value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+                        value.back() == value.front();
+    return quoted ? value.sliced(1, value.size() - 2) : value;
+}
+
 } // namespace
 
 IniDocument::IniDocument(QByteArrayView text) {
@@ -81,7 +89,7 @@ std::optional<QByteArray> IniDocument::value(QStringView section, QStringView ke
     if (!found.keyLine) {
         return std::nullopt;
     }
-    return keyLine(lineText(*found.keyLine))->value.toByteArray();
+    return unquoted(keyLine(lineText(*found.keyLine))->value).toByteArray();
 }
 
 void IniDocument::setValue(QStringView section, QStringView key, QStringView value) {

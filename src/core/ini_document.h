@@ -12,10 +12,11 @@
 // so that setting one key leaves every other byte of the text as it was.
 //
 // As with the Windows profile functions, section and key names compare case-insensitively with the
-// blanks (spaces, tabs) around them ignored, values lose the blanks around them, only the first
-// section of a name is used and the first line of a key in it wins. Text is UTF-8 (a leading byte
-// order mark is skipped); lines that are neither headers nor key lines (comments starting with ';'
-// or '#', garbage) are kept and otherwise ignored.
+// blanks (spaces, tabs) around them ignored, values read without the blanks around them and then
+// without one pair of matching quotes (" or ') around what remains, only the first section of a
+// name is used and the first line of a key in it wins. Values are written as given. Text is UTF-8
+// (a leading byte order mark is skipped); lines that are neither headers nor key lines (comments
+// starting with ';' or '#', garbage) are kept and otherwise ignored.
 class IniDocument {
 public:
     explicit IniDocument(QByteArrayView text);
@@ -26,7 +27,8 @@ public:
     // Whether `value` fits on one line.
     static bool isValueText(QStringView value);
 
-    // The value of `key` in `section`, blanks around it trimmed; nullopt when there is none.
+    // The value of `key` in `section`, blanks around it trimmed and then one pair of matching
+    // quotes around it dropped; nullopt when there is none.
     std::optional<QByteArray> value(QStringView section, QStringView key) const;
     // Replaces the line of `key` in `section` by "key=value", or adds that line after the last key
     // of the section, adding "[section]" at the end of the text when the section is missing.

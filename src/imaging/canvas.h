@@ -46,8 +46,8 @@ public:
     // Fills with the background colour and draws the background picture over it.
     void clear();
     // Draws the picture scaled to the rectangle, opaque; clipped to the canvas, negative left or
-    // top allowed. A null handle or a rectangle of no area draws nothing. Transparent pixels of
-    // icons and GIFs leave the canvas as it was. A shrunk picture is kept, so drawing the same
+    // top allowed. A null handle or a rectangle of no area draws nothing. Picture handles are
+    // opaque, so the canvas never shows through. A shrunk picture is kept, so drawing the same
     // picture at the same size again (a placement click) costs a copy, not a rescale.
     void drawPicture(const PictureHandle& picture, int left, int top, int width, int height);
     // A straight line with the pen (round ends, no antialiasing, so a grey pen paints one grey).

@@ -11,8 +11,8 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// Work goes through a small buffer that stays in the first-level cache and is then appended to
-// the result, so the result is written once and never zero-filled first.
+// The blend works through a small buffer that stays in the first-level cache and is then appended
+// to the result, so the result is written once and never zero-filled first.
 constexpr std::size_t kChunkPixels = 1360;
 constexpr std::size_t kChunkBytes = kChunkPixels * 3;
 
@@ -31,25 +31,6 @@ std::optional<kernels::ChannelRange> backdropRange(int key, int tolerance) {
                                  static_cast<std::uint8_t>(high - low)};
 }
 
-// The channel values as the mask reads them: through their decimal text.
-int channelOf(std::uint32_t colour, int selector) {
-    return std::stoi(splitColour(colour, selector));
-}
-
-void appendMaskedRow(Bytes& out, const std::uint8_t* row, std::size_t columns,
-                     const kernels::KeyMaskKernel& keyMask) {
-    std::uint8_t chunk[kChunkBytes];
-    for (std::size_t done = 0; done < columns; done += kChunkPixels) {
-        const std::size_t pixels = std::min(kChunkPixels, columns - done);
-        keyMask(row + done * 3, chunk, pixels);
-        append(out, chunk, pixels * 3);
-    }
-}
-
-void appendWhiteRow(Bytes& out, std::size_t columns) {
-    out.insert(out.end(), columns * 3, std::uint8_t{255});
-}
-
 } // namespace
 
 ImageBytes buildKeyMask(const ImageBytes& subject, int columns, int rows, std::uint32_t keyColour,
@@ -57,29 +38,29 @@ ImageBytes buildKeyMask(const ImageBytes& subject, int columns, int rows, std::u
     if (columns < 0 || rows < 0)
         return {};
     const std::size_t rowBytes = static_cast<std::size_t>(columns) * 3;
-    const std::size_t fill = (4 - rowBytes % 4) % 4;
-    const std::size_t gridEnd =
-        ImageBytes::kHeaderSize + (rowBytes + fill) * static_cast<std::size_t>(rows);
+    const std::size_t stride = (rowBytes + 3) / 4 * 4;
+    const std::size_t gridEnd = ImageBytes::kHeaderSize + stride * static_cast<std::size_t>(rows);
     const Bytes& in = subject.bytes();
     if (in.size() < gridEnd)
         return {};
 
-    const auto blue = backdropRange(channelOf(keyColour, 3), tolerance);
-    const auto green = backdropRange(channelOf(keyColour, 2), tolerance);
-    const auto red = backdropRange(channelOf(keyColour, 1), tolerance);
+    const auto blue = backdropRange(blueOf(keyColour), tolerance);
+    const auto green = backdropRange(greenOf(keyColour), tolerance);
+    const auto red = backdropRange(redOf(keyColour), tolerance);
     const bool anyBackdrop = blue && green && red;
     const kernels::KeyMaskKernel keyMask(anyBackdrop ? *blue : kernels::ChannelRange{},
                                          anyBackdrop ? *green : kernels::ChannelRange{},
                                          anyBackdrop ? *red : kernels::ChannelRange{});
-
     Bytes out(in.begin(), in.begin() + ImageBytes::kHeaderSize);
     out.reserve(in.size());
-    for (std::size_t at = ImageBytes::kHeaderSize; at < gridEnd; at += rowBytes + fill) {
+    for (std::size_t at = ImageBytes::kHeaderSize; at < gridEnd; at += stride) {
+        // Each row is first white (all that stays when no colour counts as backdrop); the kernel
+        // then writes it while it is still in the first-level cache.
+        const std::size_t row = out.size();
+        out.resize(row + rowBytes, 255);
         if (anyBackdrop)
-            appendMaskedRow(out, in.data() + at, static_cast<std::size_t>(columns), keyMask);
-        else
-            appendWhiteRow(out, static_cast<std::size_t>(columns));
-        append(out, in.data() + at + rowBytes, fill);
+            keyMask(in.data() + at, out.data() + row, static_cast<std::size_t>(columns));
+        append(out, in.data() + at + rowBytes, stride - rowBytes);
     }
     append(out, in.data() + gridEnd, in.size() - gridEnd);
     return ImageBytes(std::move(out));

@@ -7,7 +7,9 @@
 #include <QByteArray>
 #include <QFile>
 
+#include "core/atomic_file.h"
 #include "imaging/codecs/jpeg_decoder.h"
+#include "imaging/codecs/opaque_picture.h"
 #include "imaging/codecs/picture_decoder.h"
 #include "imaging/codecs/picture_format.h"
 
@@ -33,8 +35,9 @@ std::span<const std::uint8_t> asBytes(const QByteArray& data) {
             static_cast<std::size_t>(data.size())};
 }
 
-bool openPictureFile(QFile& file) {
-    return file.open(QIODevice::ReadOnly) && file.size() <= kMaxPictureFileBytes;
+// Only regular files: a FIFO or device would block the read or never end.
+bool openPictureFile(QFile& file, const QString& path) {
+    return openRegularFile(file, path) && file.size() <= kMaxPictureFileBytes;
 }
 
 } // namespace
@@ -53,7 +56,7 @@ PictureHandle& PictureHandle::operator=(PictureHandle&& other) noexcept {
 }
 
 PictureHandle loadPicture(std::span<const std::uint8_t> bytes) {
-    QImage image = decodePicture(bytes, PngPolicy::Refuse);
+    QImage image = decodeOpaquePicture(bytes);
     if (image.isNull())
         return {};
     return PictureHandle(std::move(image));
@@ -69,11 +72,7 @@ PictureHandle loadPictureAtLeast(std::span<const std::uint8_t> bytes, QSize mini
 }
 
 PictureHandle loadPictureFile(const QString& path) {
-    QFile file(path);
-    if (!openPictureFile(file))
-        return {};
-    const QByteArray data = file.readAll();
-    return loadPicture(asBytes(data));
+    return loadPicture(readWholeFile(path, kMaxPictureFileBytes));
 }
 
 void releasePicture(PictureHandle& handle) {
@@ -82,8 +81,8 @@ void releasePicture(PictureHandle& handle) {
 }
 
 QSize pictureFileSize(const QString& path) {
-    QFile file(path);
-    if (!openPictureFile(file))
+    QFile file;
+    if (!openPictureFile(file, path))
         return QSize(0, 0);
     const qint64 total = file.size();
     QByteArray head;

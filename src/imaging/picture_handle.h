@@ -37,7 +37,8 @@ private:
 };
 
 // Loads JPEG, bitmap, icon, cursor or GIF bytes (recognised by their first bytes); a null handle
-// (id 0) for anything else, fewer than 6 bytes, PNG, or a picture decodePicture refuses.
+// (id 0) for anything else, fewer than 6 bytes, PNG, or a picture decodePicture refuses. The
+// picture is opaque: transparent GIF and icon pixels take the colour the file stores for them.
 PictureHandle loadPicture(std::span<const std::uint8_t> bytes);
 // The same, but a JPEG is decoded at the smallest DCT scale that still covers `minimumSize` (see
 // decodeJpegAtLeast): a large photo drawn much smaller needs far less decoding.

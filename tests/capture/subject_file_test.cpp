@@ -1,10 +1,13 @@
+#include <sys/stat.h>
+
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include "picture_fixtures.h"
-#include "core/atomic_file.h"
 #include "capture/subject_file.h"
+#include "core/atomic_file.h"
+#include "picture_fixtures.h"
 
 namespace {
 
@@ -51,6 +54,8 @@ TEST_F(SubjectFileTest, DecodedSizeFollowsTheDrawnSize) {
 }
 
 TEST_F(SubjectFileTest, RefusesWhatIsNoUsablePicture) {
+    const QString fifo = folder.filePath(QStringLiteral("fifo.jpg"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const Bytes jpeg = picture_fixture::encode(flat(640, 480), "jpg");
     const Bytes png = picture_fixture::encode(flat(64, 48), "png");
     const struct {
@@ -67,6 +72,8 @@ TEST_F(SubjectFileTest, RefusesWhatIsNoUsablePicture) {
         {"huge", write("huge.jpg", picture_fixture::withJpegSize(jpeg, 60000, 60000)),
          SubjectFileError::NotAPicture},
         {"png", write("p.png", png), SubjectFileError::NotAPicture},
+        {"fifo", fifo, SubjectFileError::Unreadable},
+        {"device", QStringLiteral("/dev/zero"), SubjectFileError::Unreadable},
     };
     for (const auto& c : cases) {
         const SubjectFile file = loadSubjectFile(c.path);

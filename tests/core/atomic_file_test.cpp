@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -39,6 +41,38 @@ TEST(AtomicFileTest, ReadingAMissingOrOversizedFileGivesNothing) {
     ASSERT_TRUE(writeFileAtomically(path, Bytes(10, 1)));
     EXPECT_TRUE(readWholeFile(path, 9).empty());
     EXPECT_EQ(readWholeFile(path, 10).size(), 10u);
+}
+
+TEST(AtomicFileTest, ReadingAnythingButARegularFileGivesNothingAndNeverBlocks) {
+    QTemporaryDir folder;
+    // Nobody ever writes to the FIFO: opening it for a plain read would wait forever.
+    const QString fifo = folder.filePath(QStringLiteral("fifo.jpg"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_TRUE(readWholeFile(fifo).empty());
+    QFile file;
+    EXPECT_FALSE(openRegularFile(file, fifo));
+    // A device reports size 0 and never ends.
+    EXPECT_TRUE(readWholeFile(QStringLiteral("/dev/zero"), 1000).empty());
+    EXPECT_FALSE(openRegularFile(file, QStringLiteral("/dev/zero")));
+    EXPECT_TRUE(readWholeFile(folder.path()).empty());
+    // A link to a regular file is followed.
+    const QString target = folder.filePath(QStringLiteral("t"));
+    ASSERT_TRUE(writeFileAtomically(target, Bytes(5, 2)));
+    ASSERT_TRUE(QFile::link(target, folder.filePath(QStringLiteral("link"))));
+    EXPECT_EQ(readWholeFile(folder.filePath(QStringLiteral("link"))), Bytes(5, 2));
+}
+
+TEST(AtomicFileTest, ReadsLargeFilesWholeUpToTheirLimit) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("big"));
+    Bytes big(300 * 1024);
+    for (std::size_t i = 0; i < big.size(); ++i)
+        big[i] = static_cast<std::uint8_t>(i * 7);
+    ASSERT_TRUE(writeFileAtomically(path, big));
+    EXPECT_EQ(readWholeFile(path), big);
+    EXPECT_EQ(readWholeFile(path, static_cast<qint64>(big.size())), big);
+    EXPECT_TRUE(readWholeFile(path, static_cast<qint64>(big.size()) - 1).empty());
+    EXPECT_TRUE(readWholeFile(path, -1).empty());
 }
 
 } // namespace

@@ -46,7 +46,7 @@ TEST_F(SettingsFileTest, WrittenValuesReadBack) {
         {u" 255"_s, u"255"_s}, // blanks around values are trimmed, as by the Windows profile API
         {u"255\t "_s, u"255"_s},
         {u"a = b"_s, u"a = b"_s},
-        {u"\"quoted\""_s, u"\"quoted\""_s},
+        {u"\"quoted\""_s, u"quoted"_s}, // written as it is, read without the quotes
         {u";not a comment"_s, u";not a comment"_s},
         {u"背景 1"_s, u"背景 1"_s},
         {QString(), QString()},
@@ -95,6 +95,8 @@ TEST_F(SettingsFileTest, ReadsLikeTheWindowsProfileFunctions) {
         {"[pzsz\nskin=5\n", u"skin", u""},
         {"[pzsz]\n\xE8\x83\x8C\xE6\x99\xAF=\xE8\x93\x9D\n", u"背景", u"蓝"},
         {"[pzsz]\nÄrger=1\n", u"äRGER", u"1"},
+        {"[pzsz]\nysz=\"255\"\n", u"ysz", u"255"},
+        {"[pzsz]\nysz= '255' \n", u"ysz", u"255"},
     };
     for (const auto& c : cases) {
         setText(c.content);

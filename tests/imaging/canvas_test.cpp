@@ -18,6 +18,7 @@
 #include "imaging/colour.h"
 #include "imaging/picture_geometry.h"
 #include "imaging/picture_handle.h"
+#include "picture_fixtures.h"
 
 namespace {
 
@@ -355,6 +356,26 @@ TEST(Canvas, DrawPictureStretchesItToTheRectangle) {
     EXPECT_EQ(canvas.pointColour(88, 38), colourFromQColor(kBottomRight));
     EXPECT_EQ(canvas.pointColour(90, 25), kBackdrop);
     EXPECT_EQ(canvas.pointColour(50, 40), kBackdrop);
+}
+
+TEST(Canvas, TransparentGifPixelsDrawTheirOwnColourNotTheCanvas) {
+    // Index 1 is the GIF's transparent colour; the canvas is the key colour it must not show.
+    const QRgb stored = qRgb(200, 30, 90);
+    std::vector<std::uint8_t> indices;
+    for (int i = 0; i < 16 * 16; ++i)
+        indices.push_back(i % 16 < 8 ? 0 : 1);
+    const PictureHandle picture = loadPicture(picture_fixture::gif(
+        16, 16, {qRgb(250, 250, 250), stored, qRgb(0, 0, 0), qRgb(0, 0, 0)}, indices, 1));
+    ASSERT_TRUE(picture);
+    const Colour key = colourFromRgb(20, 176, 42);
+    for (const int side : {16, 8, 32}) { // as it is, shrunk and enlarged
+        SCOPED_TRACE(side);
+        Canvas canvas(40, 40, key);
+        canvas.drawPicture(picture, 0, 0, side, side);
+        EXPECT_EQ(canvas.pointColour(side - 1, side / 2), colourFromQRgb(stored));
+        EXPECT_EQ(canvas.pointColour(0, side / 2), colourFromRgb(250, 250, 250));
+        EXPECT_EQ(canvas.pointColour(39, 39), key);
+    }
 }
 
 TEST(Canvas, DrawPictureWithNegativeOffsetsIsClipped) {

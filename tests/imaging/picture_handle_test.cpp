@@ -5,12 +5,15 @@
 #include <thread>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include "imaging/codecs/picture_decoder.h"
 #include "picture_fixtures.h"
 
 namespace {
@@ -36,6 +39,29 @@ TEST(PictureHandle, LoadsEveryHandleFormat) {
         EXPECT_EQ(handle.image().size(), kQuadrantSize);
         EXPECT_EQ(handle.width(), fixture::kWidth);
         EXPECT_EQ(handle.height(), fixture::kHeight);
+    }
+}
+
+TEST(PictureHandle, TransparentPixelsTakeTheColourTheFileStores) {
+    const QRgb left = qRgb(200, 30, 90), right = qRgb(20, 176, 42);
+    struct {
+        const char* name;
+        Bytes bytes;
+        QPoint opaque, transparent;
+    } const cases[] = {
+        {"gif", fixture::gif(2, 1, {left, right, 0, 0}, {0, 1}, 1), {0, 0}, {1, 0}},
+        {"icon32", fixture::halfTransparentIcon(32, left, right), {0, 0}, {3, 1}},
+        {"icon8", fixture::halfTransparentIcon(8, left, right), {1, 1}, {2, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Decoded for display, the pixel is transparent.
+        ASSERT_EQ(qAlpha(decodePicture(c.bytes).pixel(c.transparent)), 0);
+        const PictureHandle handle = loadPicture(c.bytes);
+        ASSERT_TRUE(handle);
+        EXPECT_EQ(handle.image().format(), QImage::Format_RGB32);
+        EXPECT_EQ(handle.image().pixel(c.opaque), left);
+        EXPECT_EQ(handle.image().pixel(c.transparent), right);
     }
 }
 
@@ -116,7 +142,6 @@ protected:
 
     QString missing() const { return dir_.filePath("missing.jpg"); }
 
-private:
     QTemporaryDir dir_;
 };
 
@@ -135,6 +160,17 @@ TEST_F(PictureFiles, UnreadableOrRefusedFilesGiveANullHandle) {
     EXPECT_TRUE(
         loadPictureFile(write("picture.png", fixture::encode(fixture::quadrantImage(), "png")))
             .isNull());
+}
+
+TEST_F(PictureFiles, FifosAndDevicesAreRefusedWithoutBlockingOrEndlessReading) {
+    // Nobody writes to the FIFO, so a plain open would wait forever; /dev/zero reports size 0 and
+    // never ends.
+    const QString fifo = dir_.filePath("fifo.jpg");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& path : {fifo, QStringLiteral("/dev/zero")}) {
+        EXPECT_TRUE(loadPictureFile(path).isNull()) << path.toStdString();
+        EXPECT_EQ(pictureFileSize(path), QSize(0, 0)) << path.toStdString();
+    }
 }
 
 TEST_F(PictureFiles, SizeComesFromTheHeader) {

@@ -79,6 +79,65 @@ inline Bytes signatureThenNoise(Bytes signature, std::size_t count, unsigned see
     return signature;
 }
 
+// Bitmaps.
+
+// The same 24-bit bitmap with its rows stored top-down, as a negative height declares.
+inline Bytes topDownBitmap(const QImage& image) {
+    const Bytes bottomUp = encode(image.convertToFormat(QImage::Format_RGB888), "bmp");
+    const std::size_t start = bottomUp[10] | bottomUp[11] << 8;
+    const std::size_t stride = (static_cast<std::size_t>(image.width()) * 3 + 3) / 4 * 4;
+    Bytes topDown(bottomUp.begin(), bottomUp.begin() + static_cast<std::ptrdiff_t>(start));
+    putLe32(topDown, 22, static_cast<std::uint32_t>(-image.height()));
+    for (int row = image.height() - 1; row >= 0; --row) {
+        const auto from = bottomUp.begin() + static_cast<std::ptrdiff_t>(start + row * stride);
+        topDown.insert(topDown.end(), from, from + static_cast<std::ptrdiff_t>(stride));
+    }
+    return topDown;
+}
+
+// A run-length bitmap (compression 1 for 8 bits a pixel, 2 for 4) whose palette holds `palette`,
+// with the given compressed stream. `imageSize` goes into the header as the stream's size.
+inline Bytes rleBitmap(int width, int height, int bitCount, const std::array<QRgb, 4>& palette,
+                       const Bytes& stream, std::uint32_t imageSize) {
+    const std::uint32_t colours = 1u << bitCount;
+    const std::uint32_t start = 14 + 40 + 4 * colours;
+    Bytes b(start, 0);
+    b[0] = 'B';
+    b[1] = 'M';
+    putLe32(b, 2, static_cast<std::uint32_t>(start + stream.size()));
+    putLe32(b, 10, start);
+    putLe32(b, 14, 40);
+    putLe32(b, 18, static_cast<std::uint32_t>(width));
+    putLe32(b, 22, static_cast<std::uint32_t>(height));
+    putLe16(b, 26, 1);
+    putLe16(b, 28, static_cast<unsigned>(bitCount));
+    putLe32(b, 30, bitCount == 8 ? 1 : 2);
+    putLe32(b, 34, imageSize);
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        b[54 + 4 * i] = static_cast<std::uint8_t>(qBlue(palette[i]));
+        b[54 + 4 * i + 1] = static_cast<std::uint8_t>(qGreen(palette[i]));
+        b[54 + 4 * i + 2] = static_cast<std::uint8_t>(qRed(palette[i]));
+    }
+    b.insert(b.end(), stream.begin(), stream.end());
+    return b;
+}
+
+// The quadrant picture as a run-length stream: per row two runs of half the width, an end of line
+// after every row but the last and an end of picture after it. 4-bit runs repeat a pair of pixels
+// given as one byte.
+inline Bytes quadrantRleStream(int bitCount) {
+    Bytes stream;
+    for (int y = kHeight - 1; y >= 0; --y) { // rows bottom-up
+        for (int half = 0; half < 2; ++half) {
+            const int index = (y >= kHeight / 2) * 2 + half;
+            stream.push_back(kWidth / 2);
+            stream.push_back(static_cast<std::uint8_t>(bitCount == 8 ? index : index * 17));
+        }
+        stream.insert(stream.end(), {0, static_cast<std::uint8_t>(y == 0 ? 1 : 0)});
+    }
+    return stream;
+}
+
 // GIF.
 
 // A GIF of up to four colours. Every pair of pixels follows an LZW clear code, which keeps codes 3
@@ -132,6 +191,54 @@ inline Bytes quadrantGif(int transparentQuadrant = -1) {
             indices.push_back(
                 static_cast<std::uint8_t>((y >= kHeight / 2) * 2 + (x >= kWidth / 2)));
     return gif(kWidth, kHeight, kQuadrants, indices, transparentQuadrant);
+}
+
+// Icons.
+
+// A 4 x 2 icon, its left half `left` and its right half `right`, the right half transparent: at 32
+// bits a pixel by alpha 0 (the colour still stored) and its mask bits, at 8 bits (a two-colour
+// palette) by its mask bits alone.
+inline Bytes halfTransparentIcon(int bitCount, QRgb left, QRgb right) {
+    constexpr int kIconWidth = 4, kIconHeight = 2;
+    const bool paletted = bitCount == 8;
+    const std::size_t pixelBytes = paletted ? 4 : 16; // one row, already a multiple of 4
+    Bytes image(40, 0);
+    putLe32(image, 0, 40);
+    putLe32(image, 4, kIconWidth);
+    putLe32(image, 8, 2 * kIconHeight); // colour rows and mask rows
+    putLe16(image, 12, 1);
+    putLe16(image, 14, static_cast<unsigned>(bitCount));
+    if (paletted) {
+        putLe32(image, 32, 2);
+        for (QRgb c : {left, right})
+            image.insert(image.end(),
+                         {static_cast<std::uint8_t>(qBlue(c)), static_cast<std::uint8_t>(qGreen(c)),
+                          static_cast<std::uint8_t>(qRed(c)), 0});
+    }
+    for (int row = 0; row < kIconHeight; ++row) {
+        Bytes pixels;
+        for (int x = 0; x < kIconWidth; ++x) {
+            const bool transparent = x >= kIconWidth / 2;
+            const QRgb c = transparent ? right : left;
+            if (paletted)
+                pixels.push_back(transparent ? 1 : 0);
+            else
+                pixels.insert(pixels.end(), {static_cast<std::uint8_t>(qBlue(c)),
+                                             static_cast<std::uint8_t>(qGreen(c)),
+                                             static_cast<std::uint8_t>(qRed(c)),
+                                             static_cast<std::uint8_t>(transparent ? 0 : 255)});
+        }
+        EXPECT_EQ(pixels.size(), pixelBytes);
+        image.insert(image.end(), pixels.begin(), pixels.end());
+    }
+    for (int row = 0; row < kIconHeight; ++row)
+        image.insert(image.end(), {0x30, 0, 0, 0}); // mask bits set for columns 2 and 3
+    Bytes icon = {0, 0, 1, 0, 1, 0, kIconWidth, kIconHeight, 0, 0, 1,
+                  0, 0, 0, 0, 0, 0, 0,          22,          0, 0, 0};
+    icon[12] = static_cast<std::uint8_t>(bitCount);
+    putLe32(icon, 14, static_cast<std::uint32_t>(image.size()));
+    icon.insert(icon.end(), image.begin(), image.end());
+    return icon;
 }
 
 // JPEG.
@@ -195,6 +302,47 @@ inline Bytes cmykJpeg(std::array<std::uint8_t, 4> cmyk, J_COLOR_SPACE stored, bo
     for (int x = 0; x < kSide; ++x)
         row.insert(row.end(), cmyk.begin(), cmyk.end());
     while (info.next_scanline < info.image_height) {
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    Bytes bytes(out, out + size);
+    std::free(out);
+    return bytes;
+}
+
+// A progressive grayscale JPEG of a 64 x 48 gradient with 1 + 63 * (1 + refinements) scans: the
+// DC scan, then for every AC coefficient its own band, first without its lowest `refinements` bits
+// and then one scan per bit. Encoders write about ten scans; this makes as many as wanted while
+// staying small and fast to decode.
+inline Bytes manyScanJpeg(int refinements) {
+    std::vector<jpeg_scan_info> scans;
+    scans.push_back({1, {0}, 0, 0, 0, 0});
+    for (int k = 1; k < 64; ++k) {
+        scans.push_back({1, {0}, k, k, 0, refinements});
+        for (int bit = refinements; bit > 0; --bit)
+            scans.push_back({1, {0}, k, k, bit, bit - 1});
+    }
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &out, &size);
+    info.image_width = kWidth;
+    info.image_height = kHeight;
+    info.input_components = 1;
+    info.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&info);
+    info.scan_info = scans.data();
+    info.num_scans = static_cast<int>(scans.size());
+    jpeg_start_compress(&info, TRUE);
+    std::vector<std::uint8_t> row(kWidth);
+    while (info.next_scanline < info.image_height) {
+        for (int x = 0; x < kWidth; ++x)
+            row[x] = static_cast<std::uint8_t>(x * 3 + info.next_scanline * 2);
         JSAMPROW rows[] = {row.data()};
         jpeg_write_scanlines(&info, rows, 1);
     }

@@ -1,21 +1,18 @@
 #include "imaging/codecs/jpeg_decoder.h"
 
 #include <climits>
-#include <csetjmp>
-#include <cstdio> // jpeglib.h expects FILE and size_t to be declared
-
-#include <jpeglib.h>
-// After jpeglib.h: which warning codes exist depends on the library configuration it includes.
-#include <jerror.h>
 
 #include <QtGlobal>
 
+#include "imaging/codecs/jpeg_errors.h"
 #include "imaging/codecs/picture_decoder.h"
 
-// libjpeg reports errors through callbacks that must not return. They longjmp back to the one
-// function per decode that called setjmp (decodeInto, readSize). Those functions and everything
-// they call keep no objects with destructors of their own, so the jump skips no cleanup; the
-// decompress object itself is owned by a JpegSource in the caller's frame.
+// After jpeglib.h (through jpeg_errors.h): which warning codes exist depends on the library
+// configuration it includes.
+#include <jerror.h>
+
+// Errors jump back to the setjmp in decodeInto or readSize; the decompress object is owned by a
+// JpegSource in the caller's frame.
 
 namespace {
 
@@ -41,43 +38,37 @@ bool isDamageWarning(int code) {
     }
 }
 
-struct ErrorManager {
-    jpeg_error_mgr base; // first member: libjpeg hands the callbacks a pointer to it
-    std::jmp_buf jump;
-};
+// Most scans a JPEG may have. Encoders write about ten; a file with hundreds of tiny scans makes
+// the decoder walk the whole coefficient buffer once per scan, which holds the program for many
+// seconds on a large picture, so it is refused.
+constexpr int kMaxScans = 300;
 
-[[noreturn]] void jumpBack(j_common_ptr info) {
-    std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
+// Called by libjpeg again and again while it reads the picture data.
+void stopAfterTooManyScans(j_common_ptr info) {
+    if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > kMaxScans)
+        JpegErrors::abort(info);
 }
-
-void emitMessage(j_common_ptr info, int level) {
-    if (level < 0 && isDamageWarning(info->err->msg_code))
-        jumpBack(info);
-}
-
-void outputNothing(j_common_ptr) {}
 
 // A decompress object reading from memory. Destroying it frees everything libjpeg allocated, also
 // after an error jump in the middle of a decode.
 class JpegSource {
 public:
     explicit JpegSource(std::span<const std::uint8_t> bytes) : bytes_(bytes) {
-        info_.err = jpeg_std_error(&errors_.base);
-        errors_.base.error_exit = jumpBack;
-        errors_.base.emit_message = emitMessage;
-        errors_.base.output_message = outputNothing;
+        info_.err = errors_.manager();
     }
     ~JpegSource() { jpeg_destroy_decompress(&info_); } // safe on a zeroed, never created object
     JpegSource(const JpegSource&) = delete;
     JpegSource& operator=(const JpegSource&) = delete;
 
-    std::jmp_buf& jump() { return errors_.jump; }
+    std::jmp_buf& jump() { return errors_.jump(); }
     jpeg_decompress_struct& info() { return info_; }
 
     // Creates the decompressor and reads up to the first frame header. May jump: call only after
     // setjmp(jump()).
     void readHeader() {
         jpeg_create_decompress(&info_);
+        progress_.progress_monitor = stopAfterTooManyScans;
+        info_.progress = &progress_;
         jpeg_mem_src(&info_, bytes_.data(), static_cast<unsigned long>(bytes_.size()));
         jpeg_read_header(&info_, TRUE);
     }
@@ -87,7 +78,8 @@ public:
     }
 
 private:
-    ErrorManager errors_{};
+    JpegErrors errors_{isDamageWarning};
+    jpeg_progress_mgr progress_{};
     jpeg_decompress_struct info_{};
     std::span<const std::uint8_t> bytes_;
 };

@@ -7,8 +7,9 @@
 #include <QSize>
 
 // JPEG decoding straight through libjpeg-turbo. Results are Format_RGB32, grayscale and CMYK
-// pictures included. A null image for truncated or damaged data, or for a declared size of 0 or
-// above kMaxPicturePixels; the size is checked before any pixel memory is allocated.
+// pictures included. A null image for truncated or damaged data, for a declared size of 0 or above
+// kMaxPicturePixels (checked before any pixel memory is allocated), or for a file of more than 300
+// scans (each scan of a progressive picture costs a pass over all of it).
 QImage decodeJpeg(std::span<const std::uint8_t> bytes);
 
 // Decodes at the smallest DCT scale of 1/8, 1/4, 1/2 and 1/1 whose result is still at least

@@ -1,35 +1,17 @@
 #include "imaging/codecs/jpeg_encoder.h"
 
-#include <csetjmp>
-#include <cstdio> // jpeglib.h expects FILE and size_t to be declared
 #include <cstdlib>
 
-#include <jpeglib.h>
+#include "imaging/codecs/jpeg_errors.h"
 
-// libjpeg reports errors through a callback that must not return: it jumps back to compress(),
-// whose frame holds no objects with destructors; the compressor and its output buffer are owned
-// by a JpegSink in the caller's frame.
+// Errors jump back to the setjmp in compress(); the compressor and its output buffer are owned by
+// a JpegSink in the caller's frame.
 
 namespace {
 
-struct ErrorManager {
-    jpeg_error_mgr base; // first member: libjpeg hands the callbacks a pointer to it
-    std::jmp_buf jump;
-};
-
-[[noreturn]] void jumpBack(j_common_ptr info) {
-    std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
-}
-
-void outputNothing(j_common_ptr) {}
-
 class JpegSink {
 public:
-    JpegSink() {
-        info_.err = jpeg_std_error(&errors_.base);
-        errors_.base.error_exit = jumpBack;
-        errors_.base.output_message = outputNothing;
-    }
+    JpegSink() { info_.err = errors_.manager(); }
     ~JpegSink() {
         jpeg_destroy_compress(&info_);
         std::free(buffer_);
@@ -37,14 +19,14 @@ public:
     JpegSink(const JpegSink&) = delete;
     JpegSink& operator=(const JpegSink&) = delete;
 
-    std::jmp_buf& jump() { return errors_.jump; }
+    std::jmp_buf& jump() { return errors_.jump(); }
     jpeg_compress_struct& info() { return info_; }
     unsigned char** buffer() { return &buffer_; }
     unsigned long* size() { return &size_; }
     std::vector<std::uint8_t> bytes() const { return {buffer_, buffer_ + size_}; }
 
 private:
-    ErrorManager errors_{};
+    JpegErrors errors_;
     jpeg_compress_struct info_{};
     unsigned char* buffer_ = nullptr;
     unsigned long size_ = 0;

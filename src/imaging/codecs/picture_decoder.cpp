@@ -89,8 +89,47 @@ std::uint64_t bitmapRowsStart(const BitmapHeader& h) {
     return std::max<std::uint64_t>(h.rowsOffset, afterHeaders);
 }
 
-// Whether every pixel row is present. Run-length bitmaps are measured by the compressed size
-// their header gives; one that leaves it at 0 can only be checked as far as its headers.
+// Whether a run-length stream keeps every run inside its row and every row inside the picture,
+// and goes on to its end-of-picture code (or ends its last row). Qt's decoder clips runs that
+// overrun, so a stream like that would otherwise pass as a picture.
+bool rleStaysInside(std::span<const std::uint8_t> s, std::int64_t width, std::int64_t height,
+                    bool fourBit) {
+    constexpr std::uint8_t kEndOfLine = 0, kEndOfPicture = 1, kDelta = 2;
+    std::int64_t x = 0, y = 0;
+    std::size_t at = 0;
+    while (at + 2 <= s.size()) {
+        const std::uint8_t count = s[at], code = s[at + 1];
+        at += 2;
+        if (count > 0 || code > kDelta) {
+            // A run of `count` pixels, or `code` pixels given one by one and padded to 16 bits.
+            const std::int64_t pixels = count > 0 ? count : code;
+            if (y >= height || x + pixels > width)
+                return false;
+            x += pixels;
+            if (count == 0)
+                at += (static_cast<std::size_t>(fourBit ? (code + 1) / 2 : code) + 1) / 2 * 2;
+        } else if (code == kEndOfLine) {
+            x = 0;
+            if (++y > height)
+                return false;
+        } else if (code == kEndOfPicture) {
+            return true;
+        } else if (at + 2 > s.size()) {
+            return false;
+        } else { // a move right and up
+            x += s[at];
+            y += s[at + 1];
+            at += 2;
+            if (x > width || y > height)
+                return false;
+        }
+    }
+    return at <= s.size() && y == height;
+}
+
+// Whether every pixel row is present and, in a run-length bitmap, every run inside the picture.
+// A run-length stream is read as far as the compressed size the header gives, or to the end of
+// the file when that is 0. Only uncompressed bitmaps may store their rows top-down.
 bool bitmapIsComplete(std::span<const std::uint8_t> b) {
     constexpr std::uint32_t kRle8 = 1, kRle4 = 2, kMaxBitCount = 32;
     const std::optional<BitmapHeader> h = readBitmapHeader(b);
@@ -100,10 +139,26 @@ bool bitmapIsComplete(std::span<const std::uint8_t> b) {
     if (!isAcceptedPictureSize(h->width, rows))
         return false;
     const std::uint64_t start = bitmapRowsStart(*h);
-    if (h->compression == kRle8 || h->compression == kRle4)
-        return start + h->imageSize <= b.size() && start < b.size();
+    if (h->compression == kRle8 || h->compression == kRle4) {
+        const std::uint64_t end = h->imageSize ? start + h->imageSize : b.size();
+        const bool fourBit = h->compression == kRle4;
+        return h->height > 0 && h->bitCount == (fourBit ? 4u : 8u) && start < end &&
+               end <= b.size() &&
+               rleStaysInside(b.subspan(start, end - start), h->width, h->height, fourBit);
+    }
     const std::uint64_t stride = (static_cast<std::uint64_t>(h->width) * h->bitCount + 31) / 32 * 4;
     return start + stride * static_cast<std::uint64_t>(rows) <= b.size();
+}
+
+// The size from the header, a top-down bitmap's height made positive (Qt reports it negative).
+QSize bitmapDeclaredSize(std::span<const std::uint8_t> b) {
+    const std::optional<BitmapHeader> h = readBitmapHeader(b);
+    if (!h)
+        return kNoSize;
+    const std::int64_t rows = h->height < 0 ? -h->height : h->height;
+    if (!isAcceptedPictureSize(h->width, rows))
+        return kNoSize;
+    return QSize(static_cast<int>(h->width), static_cast<int>(rows));
 }
 
 // GIFs.
@@ -265,6 +320,8 @@ const char* qtFormatName(PictureFormat format) {
 QSize qtDeclaredSize(PictureFormat format, std::span<const std::uint8_t> bytes) {
     if (format == PictureFormat::Gif)
         return gifDeclaredSize(bytes); // Qt's GIF handler may report another size than it allocates
+    if (format == PictureFormat::Bitmap)
+        return bitmapDeclaredSize(bytes);
     return acceptedOrEmpty(QtPictureReader(bytes, qtFormatName(format)).size());
 }
 

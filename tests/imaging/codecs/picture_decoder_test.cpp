@@ -151,6 +151,27 @@ TEST(PictureDecoder, JpegWithHarmlessWarningsStillDecodes) {
     fixture::expectQuadrants(image, 8);
 }
 
+TEST(PictureDecoder, ProgressiveJpegWithHundredsOfScansIsRefused) {
+    struct {
+        int refinements, scans;
+        bool decodes;
+    } const cases[] = {{0, 64, true}, {3, 253, true}, {5, 379, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.scans << " scans");
+        const Bytes jpeg = fixture::manyScanJpeg(c.refinements);
+        const QImage image = decodePicture(jpeg);
+        EXPECT_EQ(image.isNull(), !c.decodes);
+        if (c.decodes)
+            fixture::expectColourNear(image.pixel(10, 20), qRgb(70, 70, 70), 4);
+        // The header alone says nothing about the scans that follow.
+        EXPECT_EQ(pictureSize(jpeg), QSize(fixture::kWidth, fixture::kHeight));
+    }
+    const QImage progressive =
+        decodePicture(fixture::encode(fixture::quadrantImage(), "jpg", true));
+    ASSERT_EQ(progressive.size(), QSize(fixture::kWidth, fixture::kHeight));
+    fixture::expectQuadrants(progressive, 8);
+}
+
 struct ScaleCase {
     QSize minimum;
     QSize expected;
@@ -298,6 +319,93 @@ TEST(PictureDecoder, BitmapWithoutARowOffsetIsMeasuredFromItsPalette) {
     fixture::expectQuadrants(image, 0);
     EXPECT_TRUE(decodePicture(fixture::prefix(bitmap, bitmap.size() - 1)).isNull());
 }
+
+TEST(PictureDecoder, TopDownBitmapDecodesUpright) {
+    const Bytes bitmap = fixture::topDownBitmap(fixture::quadrantImage());
+    EXPECT_EQ(pictureSize(bitmap), QSize(fixture::kWidth, fixture::kHeight));
+    const QImage image = decodePicture(bitmap);
+    ASSERT_EQ(image.size(), QSize(fixture::kWidth, fixture::kHeight));
+    fixture::expectQuadrants(image, 0);
+    EXPECT_TRUE(decodePicture(fixture::prefix(bitmap, bitmap.size() - 1)).isNull());
+}
+
+// Run-length streams for a 64 x 48 picture, valid or stepping outside it.
+Bytes rleStream(int bitCount, const std::function<void(Bytes&)>& change = {}) {
+    Bytes stream = fixture::quadrantRleStream(bitCount);
+    if (change)
+        change(stream);
+    return stream;
+}
+
+struct RleCase {
+    const char* name;
+    int bitCount;
+    std::function<void(Bytes&)> change;
+    bool accepted;
+    bool declaresSize = true;
+
+    friend void PrintTo(const RleCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class PictureDecoderRle : public testing::TestWithParam<RleCase> {};
+
+TEST_P(PictureDecoderRle, AcceptsOnlyRunsInsideThePicture) {
+    const RleCase c = GetParam();
+    const Bytes stream = rleStream(c.bitCount, c.change);
+    const Bytes bitmap =
+        fixture::rleBitmap(fixture::kWidth, fixture::kHeight, c.bitCount, fixture::kQuadrants,
+                           stream, c.declaresSize ? static_cast<std::uint32_t>(stream.size()) : 0);
+    const QImage image = decodePicture(bitmap);
+    EXPECT_EQ(image.isNull(), !c.accepted);
+    if (c.accepted) {
+        ASSERT_EQ(image.size(), QSize(fixture::kWidth, fixture::kHeight));
+        fixture::expectQuadrants(image, 0);
+    }
+}
+
+// Offsets into the quadrant stream: each row is two runs (4 bytes) and an end of line (2 bytes).
+constexpr std::size_t kRowBytes = 6;
+
+INSTANTIATE_TEST_SUITE_P(
+    Bitmaps, PictureDecoderRle,
+    testing::Values(
+        RleCase{"Rle8", 8, {}, true}, RleCase{"Rle4", 4, {}, true},
+        RleCase{"Rle8WithoutDeclaredSize", 8, {}, true, false},
+        RleCase{"Rle8RunPastTheRow", 8, [](Bytes& s) { s[2] = fixture::kWidth / 2 + 1; }, false},
+        RleCase{"Rle4RunPastTheRow", 4, [](Bytes& s) { s[2] = fixture::kWidth / 2 + 1; }, false},
+        RleCase{"Rle8AbsoluteRunPastTheRow", 8,
+                [](Bytes& s) {
+                    // The second run of the first row becomes 34 literal pixels.
+                    s.erase(s.begin() + 2, s.begin() + 4);
+                    const Bytes literal = {0, fixture::kWidth / 2 + 2};
+                    s.insert(s.begin() + 2, literal.begin(), literal.end());
+                    s.insert(s.begin() + 4, fixture::kWidth / 2 + 2, std::uint8_t{1});
+                },
+                false},
+        RleCase{"Rle8RowsPastThePicture", 8,
+                [](Bytes& s) {
+                    // One more row before the end of the picture.
+                    const Bytes row = {0, 0, s[0], s[1], s[2], s[3]};
+                    s.insert(s.end() - 2, row.begin(), row.end());
+                },
+                false},
+        RleCase{"Rle8DeltaPastThePicture", 8,
+                [](Bytes& s) {
+                    const Bytes delta = {0, 2, 0, fixture::kHeight};
+                    s.insert(s.begin() + kRowBytes, delta.begin(), delta.end());
+                },
+                false},
+        RleCase{"Rle8DeltaInside", 8,
+                [](Bytes& s) {
+                    // The second row is skipped over rather than drawn.
+                    const Bytes delta = {0, 2, 0, 1};
+                    s.erase(s.begin() + kRowBytes, s.begin() + 2 * kRowBytes);
+                    s.insert(s.begin() + kRowBytes, delta.begin(), delta.end());
+                },
+                true},
+        RleCase{"Rle8WithoutEnd", 8, [](Bytes& s) { s.resize(s.size() - 2); }, false, false},
+        RleCase{"Rle4WithoutEnd", 4, [](Bytes& s) { s.resize(s.size() - 8); }, false, false}),
+    [](const testing::TestParamInfo<RleCase>& info) { return info.param.name; });
 
 TEST(PictureDecoder, AnimatedGifGivesItsFirstFrameButOnlyWhenWhole) {
     // A second frame: the first one's descriptor and data again, before the trailer.
