@@ -27,18 +27,13 @@ SubjectFile loadSubjectFile(const QString& path) {
     const QFileInfo info(path);
     if (!info.isFile() || !info.isReadable())
         return refused(SubjectFileError::Unreadable);
-    const QSize natural = pictureFileSize(path);
-    if (natural.isEmpty())
+    // The header first: a file that is no picture is refused before it is read whole.
+    if (pictureFileSize(path).isEmpty())
         return refused(SubjectFileError::NotAPicture);
     const std::vector<std::uint8_t> bytes = readWholeFile(path);
     if (bytes.empty())
         return refused(SubjectFileError::Unreadable);
-    SubjectFile file;
-    file.picture = loadPictureAtLeast(bytes, subjectDecodeSize(natural));
-    if (!file.picture)
-        return refused(SubjectFileError::NotAPicture);
-    file.naturalSize = natural;
-    return file;
+    return loadSubjectPicture(bytes);
 }
 
 SubjectFile loadSubjectPicture(std::span<const std::uint8_t> bytes) {

@@ -19,39 +19,11 @@
 #include "imaging/picture_geometry.h"
 #include "imaging/picture_handle.h"
 #include "picture_fixtures.h"
+#include "test_pictures.h"
 
 namespace {
 
-const QColor kTopLeft(200, 30, 30);
-const QColor kTopRight(30, 200, 30);
-const QColor kBottomLeft(30, 30, 200);
-const QColor kBottomRight(200, 200, 30);
 const Colour kBackdrop = colourFromRgb(20, 90, 160);
-
-// A picture of four solid quarters, so position, orientation and scaling all show.
-QImage quarters(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    const int midX = width / 2;
-    const int midY = height / 2;
-    QPainter painter(&image);
-    painter.fillRect(0, 0, midX, midY, kTopLeft);
-    painter.fillRect(midX, 0, width - midX, midY, kTopRight);
-    painter.fillRect(0, midY, midX, height - midY, kBottomLeft);
-    painter.fillRect(midX, midY, width - midX, height - midY, kBottomRight);
-    return image;
-}
-
-std::vector<std::uint8_t> bitmapBytes(const QImage& image) {
-    return imageBytesFromQImage(image).takeBytes();
-}
-
-std::vector<std::uint8_t> encoded(const QImage& image, const char* format) {
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format, 95);
-    return {data.begin(), data.end()};
-}
 
 bool near(Colour actual, const QColor& expected, int tolerance) {
     return std::abs(redOf(actual) - expected.red()) <= tolerance &&

@@ -1,9 +1,9 @@
 #include "app/gallery/gallery_importer.h"
 
 #include <QDir>
-#include <QFile>
 #include <QPushButton>
 
+#include "core/atomic_file.h"
 #include "gallery/gallery_pager.h"
 #include "gallery/gallery_row_writer.h"
 
@@ -26,8 +26,10 @@ QString GalleryImporter::sourceFolder() const {
 }
 
 QByteArray GalleryImporter::readSource(int number) const {
-    QFile file(QDir(sourceFolder()).filePath(QString::number(number) + QStringLiteral(".jpg")));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const std::vector<std::uint8_t> bytes = readWholeFile(
+        QDir(sourceFolder()).filePath(QString::number(number) + QStringLiteral(".jpg")));
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                      static_cast<qsizetype>(bytes.size()));
 }
 
 void GalleryImporter::importGalleryPictures() {

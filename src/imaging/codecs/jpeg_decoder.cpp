@@ -1,5 +1,6 @@
 #include "imaging/codecs/jpeg_decoder.h"
 
+#include <algorithm>
 #include <climits>
 
 #include <QtGlobal>
@@ -38,14 +39,11 @@ bool isDamageWarning(int code) {
     }
 }
 
-// Most scans a JPEG may have. Encoders write about ten; a file with hundreds of tiny scans makes
-// the decoder walk the whole coefficient buffer once per scan, which holds the program for many
-// seconds on a large picture, so it is refused.
-constexpr int kMaxScans = 300;
-
 // Called by libjpeg again and again while it reads the picture data.
 void stopAfterTooManyScans(j_common_ptr info) {
-    if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > kMaxScans)
+    const auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+    if (decompress->input_scan_number >
+        maxJpegScans(decompress->image_width, decompress->image_height))
         JpegErrors::abort(info);
 }
 
@@ -188,4 +186,14 @@ QSize jpegSize(std::span<const std::uint8_t> bytes) {
     if (!readSize(source, size))
         return QSize(0, 0);
     return size;
+}
+
+int maxJpegScans(std::int64_t width, std::int64_t height) {
+    constexpr double kScanMegapixels = 3000; // what a picture may cost, in scans x megapixels
+    constexpr int kFewest = 40;
+    constexpr int kMost = 300;
+    const double megapixels = static_cast<double>(width) * static_cast<double>(height) / 1e6;
+    if (megapixels <= kScanMegapixels / kMost)
+        return kMost;
+    return std::max(kFewest, static_cast<int>(kScanMegapixels / megapixels));
 }

@@ -20,3 +20,9 @@ QImage decodeJpegAtLeast(std::span<const std::uint8_t> bytes, QSize minimumSize)
 // The declared size, from the header alone; 0 x 0 when the header cannot be read or the size is
 // refused.
 QSize jpegSize(std::span<const std::uint8_t> bytes);
+
+// Most scans a JPEG of this size may have before its decode is stopped and the file refused.
+// Encoders write about ten; a file of hundreds of tiny scans makes the decoder walk the whole
+// coefficient buffer once per scan, so the larger the picture the fewer scans it may have: at most
+// 300, at least 40, and never more than 3000 scans x megapixels (under a second of decoding).
+int maxJpegScans(std::int64_t width, std::int64_t height);

@@ -1,5 +1,6 @@
-#include "imaging/codecs/jpeg_decoder.h"
 #include "imaging/codecs/picture_decoder.h"
+
+#include "imaging/codecs/jpeg_decoder.h"
 #include "imaging/codecs/picture_format.h"
 
 #include <functional>
@@ -170,6 +171,15 @@ TEST(PictureDecoder, ProgressiveJpegWithHundredsOfScansIsRefused) {
         decodePicture(fixture::encode(fixture::quadrantImage(), "jpg", true));
     ASSERT_EQ(progressive.size(), QSize(fixture::kWidth, fixture::kHeight));
     fixture::expectQuadrants(progressive, 8);
+}
+
+TEST(PictureDecoder, LargerPicturesMayHaveFewerScans) {
+    const struct {
+        int width, height, scans;
+    } cases[] = {
+        {64, 48, 300}, {3000, 3000, 300}, {4000, 3000, 250}, {10000, 7500, 40}, {10000, 10000, 40}};
+    for (const auto& c : cases)
+        EXPECT_EQ(maxJpegScans(c.width, c.height), c.scans) << c.width << " x " << c.height;
 }
 
 struct ScaleCase {
