@@ -127,7 +127,8 @@ TEST(KeyMaskKernel, EveryInstructionSetThisProcessorHasMatchesThePlainTest) {
             // after the output show a write past the end.
             std::vector<std::uint8_t> in(pixels * 3), out(pixels * 3 + 64, 0x5A);
             for (std::size_t i = 0; i < in.size(); ++i)
-                in[i] = static_cast<std::uint8_t>(ranges[i % 3].low + rng() % (ranges[i % 3].span + 3));
+                in[i] =
+                    static_cast<std::uint8_t>(ranges[i % 3].low + rng() % (ranges[i % 3].span + 3));
             kernel(in.data(), out.data(), pixels);
             for (std::size_t p = 0; p < pixels; ++p) {
                 bool backdrop = true;
@@ -136,10 +137,12 @@ TEST(KeyMaskKernel, EveryInstructionSetThisProcessorHasMatchesThePlainTest) {
                                 in[3 * p + c] <= ranges[c].low + ranges[c].span;
                 for (int c = 0; c < 3; ++c)
                     ASSERT_EQ(out[3 * p + c], backdrop ? 0 : 255)
-                        << "level " << static_cast<int>(level) << " pixel " << p << " of " << pixels;
+                        << "level " << static_cast<int>(level) << " pixel " << p << " of "
+                        << pixels;
             }
             for (std::size_t i = pixels * 3; i < out.size(); ++i)
-                ASSERT_EQ(out[i], 0x5A) << "write past the end at level " << static_cast<int>(level);
+                ASSERT_EQ(out[i], 0x5A)
+                    << "write past the end at level " << static_cast<int>(level);
         }
     }
 }
@@ -178,8 +181,8 @@ TEST(Blend, FullMaskGivesForegroundUnderBackgroundHeaderAndEmptyMaskTheBackgroun
 }
 
 TEST(Blend, RowFillBytesAreBlendedLikeAnyOtherByte) {
-    const ImageBytes bg = solidImage(5, 1, 0, 0, 0);  // fill 0xAB
-    const ImageBytes fg = solidImage(5, 1, 0, 0, 0);  // fill 0xAB
+    const ImageBytes bg = solidImage(5, 1, 0, 0, 0); // fill 0xAB
+    const ImageBytes fg = solidImage(5, 1, 0, 0, 0); // fill 0xAB
     std::vector<std::uint8_t> m = solidImage(5, 1, 255, 255, 255).bytes();
     m[54 + 15] = 0;
     std::vector<std::uint8_t> f = fg.bytes();
@@ -237,7 +240,7 @@ TEST(Blend, MatchesTheDoubleFormulaOnRandomImagesAndMasks) {
 TEST(SplitColour, ComponentsAndHexTexts) {
     const std::uint32_t colour = 16'744'512; // red 64, green 128, blue 255
     EXPECT_EQ(colour, colourFromRgb(64, 128, 255));
-    const std::pair<int, const char*> rows[] = {{1, "64"},      {2, "128"},     {3, "255"},
+    const std::pair<int, const char*> rows[] = {{1, "64"},       {2, "128"},     {3, "255"},
                                                 {4, "0xFF8040"}, {5, "#FF8040"}, {0, "-1"},
                                                 {6, "-1"},       {-1, "-1"}};
     for (const auto& [selector, text] : rows)

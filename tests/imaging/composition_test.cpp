@@ -8,6 +8,7 @@
 #include "booth_layers.h"
 #include "imaging/bitmap_conversion.h"
 #include "imaging/placement.h"
+#include "test_pictures.h"
 
 namespace {
 
@@ -18,10 +19,7 @@ const Colour kPlain = colourFromRgb(90, 90, 90);
 
 // A 2000 x 1500 photo: the key-coloured backdrop with a red block in the middle (the person).
 PictureHandle photo() {
-    QImage image(2000, 1500, QImage::Format_RGB32);
-    image.fill(toQColor(kKey));
-    QPainter(&image).fillRect(700, 500, 600, 500, toQColor(kRed));
-    return loadPicture(imageBytesFromQImage(image).bytes());
+    return loadPicture(bitmapBytes(personOnBackdrop(toQColor(kKey), toQColor(kRed))));
 }
 
 SubjectState freshSubject() {
@@ -70,8 +68,8 @@ TEST(SubjectPlacement, RectanglesFromTheNaturalSizeOffsetsAndDeltas) {
     s.subjectWidth = 645;
     s.subjectHeight = 483;
     s.resetPlacement();
-    EXPECT_EQ(s.workingRect().size(), QSize(64, 48));   // 64.5 and 48.3 truncated
-    EXPECT_EQ(s.outputRect().size(), QSize(129, 96));   // doubled before truncation
+    EXPECT_EQ(s.workingRect().size(), QSize(64, 48)); // 64.5 and 48.3 truncated
+    EXPECT_EQ(s.outputRect().size(), QSize(129, 96)); // doubled before truncation
 }
 
 TEST(SubjectPlacement, ZoomStepsMovesAndRefusedClicks) {
@@ -169,7 +167,7 @@ TEST_F(CompositionTest, OverlayHoldsThePreviewUnderTheForegroundAtHalfSize) {
     EXPECT_EQ(layers.overlay.objectCount(), 2);
     const ImageBytes shown = layers.overlay.render(0, 0, 512, 384);
     EXPECT_EQ(shown.pixel(100, 20), colourFromRgb(255, 255, 0)); // foreground, rows 0..49
-    EXPECT_EQ(shown.pixel(280, 255), kRed);                       // preview below
+    EXPECT_EQ(shown.pixel(280, 255), kRed);                      // preview below
     EXPECT_EQ(shown.pixel(10, 300), kBlue);
 
     below.overlayPicture = QImage(); // no foreground chosen: the preview alone

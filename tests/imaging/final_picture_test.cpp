@@ -8,6 +8,7 @@
 #include "chroma_key_reference.h"
 #include "imaging/bitmap_conversion.h"
 #include "imaging/picture_handle.h"
+#include "test_pictures.h"
 
 namespace {
 
@@ -19,10 +20,7 @@ const Colour kYellow = colourFromRgb(255, 255, 0);
 
 // A 2000 x 1500 photo: the key-coloured backdrop with a red block in the middle (the person).
 std::vector<std::uint8_t> photoBytes() {
-    QImage image(2000, 1500, QImage::Format_RGB32);
-    image.fill(toQColor(kKey));
-    QPainter(&image).fillRect(700, 500, 600, 500, toQColor(kRed));
-    return imageBytesFromQImage(image).takeBytes();
+    return bitmapBytes(personOnBackdrop(toQColor(kKey), toQColor(kRed)));
 }
 
 std::vector<std::uint8_t> solidBytes(int width, int height, Colour colour) {

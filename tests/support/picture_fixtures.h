@@ -275,13 +275,11 @@ inline Bytes withLeadingMetadata(const Bytes& jpeg, std::size_t segments) {
     return out;
 }
 
-// A one-colour CMYK JPEG written by libjpeg: as YCCK or CMYK, with or without the Adobe marker
-// (whose presence means the channels are stored inverted).
-inline Bytes cmykJpeg(std::array<std::uint8_t, 4> cmyk, J_COLOR_SPACE stored, bool adobe) {
-    constexpr int kSide = 16;
-    if (adobe)
-        for (auto& v : cmyk)
-            v = static_cast<std::uint8_t>(255 - v);
+// A JPEG written by libjpeg from rows `row(y)` of `components` bytes a pixel; `configure` sets
+// the compression up after the defaults.
+template <class Configure, class Row>
+Bytes writeJpeg(int width, int height, int components, J_COLOR_SPACE space, Configure configure,
+                Row row) {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
     info.err = jpeg_std_error(&errors);
@@ -289,20 +287,16 @@ inline Bytes cmykJpeg(std::array<std::uint8_t, 4> cmyk, J_COLOR_SPACE stored, bo
     unsigned char* out = nullptr;
     unsigned long size = 0;
     jpeg_mem_dest(&info, &out, &size);
-    info.image_width = kSide;
-    info.image_height = kSide;
-    info.input_components = 4;
-    info.in_color_space = JCS_CMYK;
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = components;
+    info.in_color_space = space;
     jpeg_set_defaults(&info);
-    jpeg_set_colorspace(&info, stored);
-    jpeg_set_quality(&info, 100, TRUE);
-    info.write_Adobe_marker = adobe;
+    configure(info);
     jpeg_start_compress(&info, TRUE);
-    std::vector<std::uint8_t> row;
-    for (int x = 0; x < kSide; ++x)
-        row.insert(row.end(), cmyk.begin(), cmyk.end());
     while (info.next_scanline < info.image_height) {
-        JSAMPROW rows[] = {row.data()};
+        std::vector<std::uint8_t> bytes = row(static_cast<int>(info.next_scanline));
+        JSAMPROW rows[] = {bytes.data()};
         jpeg_write_scanlines(&info, rows, 1);
     }
     jpeg_finish_compress(&info);
@@ -310,6 +304,26 @@ inline Bytes cmykJpeg(std::array<std::uint8_t, 4> cmyk, J_COLOR_SPACE stored, bo
     Bytes bytes(out, out + size);
     std::free(out);
     return bytes;
+}
+
+// A one-colour CMYK JPEG written by libjpeg: as YCCK or CMYK, with or without the Adobe marker
+// (whose presence means the channels are stored inverted).
+inline Bytes cmykJpeg(std::array<std::uint8_t, 4> cmyk, J_COLOR_SPACE stored, bool adobe) {
+    constexpr int kSide = 16;
+    if (adobe)
+        for (auto& v : cmyk)
+            v = static_cast<std::uint8_t>(255 - v);
+    std::vector<std::uint8_t> row;
+    for (int x = 0; x < kSide; ++x)
+        row.insert(row.end(), cmyk.begin(), cmyk.end());
+    return writeJpeg(
+        kSide, kSide, 4, JCS_CMYK,
+        [&](jpeg_compress_struct& info) {
+            jpeg_set_colorspace(&info, stored);
+            jpeg_set_quality(&info, 100, TRUE);
+            info.write_Adobe_marker = adobe;
+        },
+        [&](int) { return row; });
 }
 
 // A progressive grayscale JPEG of a 64 x 48 gradient with 1 + 63 * (1 + refinements) scans: the
@@ -324,33 +338,18 @@ inline Bytes manyScanJpeg(int refinements) {
         for (int bit = refinements; bit > 0; --bit)
             scans.push_back({1, {0}, k, k, bit, bit - 1});
     }
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &out, &size);
-    info.image_width = kWidth;
-    info.image_height = kHeight;
-    info.input_components = 1;
-    info.in_color_space = JCS_GRAYSCALE;
-    jpeg_set_defaults(&info);
-    info.scan_info = scans.data();
-    info.num_scans = static_cast<int>(scans.size());
-    jpeg_start_compress(&info, TRUE);
-    std::vector<std::uint8_t> row(kWidth);
-    while (info.next_scanline < info.image_height) {
-        for (int x = 0; x < kWidth; ++x)
-            row[x] = static_cast<std::uint8_t>(x * 3 + info.next_scanline * 2);
-        JSAMPROW rows[] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    Bytes bytes(out, out + size);
-    std::free(out);
-    return bytes;
+    return writeJpeg(
+        kWidth, kHeight, 1, JCS_GRAYSCALE,
+        [&](jpeg_compress_struct& info) {
+            info.scan_info = scans.data();
+            info.num_scans = static_cast<int>(scans.size());
+        },
+        [](int y) {
+            std::vector<std::uint8_t> row(kWidth);
+            for (int x = 0; x < kWidth; ++x)
+                row[x] = static_cast<std::uint8_t>(x * 3 + y * 2);
+            return row;
+        });
 }
 
 // Checks.

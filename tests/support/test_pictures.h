@@ -48,3 +48,12 @@ inline std::vector<std::uint8_t> encoded(const QImage& image, const char* format
     image.save(&buffer, format, 95);
     return {data.begin(), data.end()};
 }
+
+// A 2000 x 1500 photo: a plain backdrop with a block of another colour in its middle third (the
+// person), so keying, placement and scaling all show.
+inline QImage personOnBackdrop(const QColor& backdrop, const QColor& person) {
+    QImage image(2000, 1500, QImage::Format_RGB32);
+    image.fill(backdrop);
+    QPainter(&image).fillRect(700, 500, 600, 500, person);
+    return image;
+}

@@ -8,6 +8,7 @@
 #include "app/composition/booth_composition.h"
 #include "imaging/bitmap_conversion.h"
 #include "main_window_fixture.h"
+#include "test_pictures.h"
 #include "widgets/animation_box_widget.h"
 #include "widgets/canvas_widget.h"
 #include "widgets/colour_picker.h"
@@ -21,10 +22,7 @@ const Colour kBlue = colourFromRgb(10, 30, 200);
 
 // A 2000 x 1500 photo: backdrop near the key colour, a red block (the person) in the middle.
 PictureHandle photo() {
-    QImage image(2000, 1500, QImage::Format_RGB32);
-    image.fill(toQColor(kNearKey));
-    QPainter(&image).fillRect(700, 500, 600, 500, toQColor(kRed));
-    return loadPicture(imageBytesFromQImage(image).bytes());
+    return loadPicture(bitmapBytes(personOnBackdrop(toQColor(kNearKey), toQColor(kRed))));
 }
 
 // A window with a blue background chosen, the key colour picked and a fresh subject placed (set

@@ -10,6 +10,7 @@
 #include "app/composition/preview_window.h"
 #include "imaging/bitmap_conversion.h"
 #include "main_window_fixture.h"
+#include "test_pictures.h"
 #include "widgets/animation_box_widget.h"
 #include "widgets/canvas_widget.h"
 #include "widgets/colour_picker.h"
@@ -27,11 +28,9 @@ protected:
     void SetUp() override {
         window = start();
         window->show();
-        QImage photo(2000, 1500, QImage::Format_RGB32);
-        photo.fill(toQColor(kKey));
-        QPainter(&photo).fillRect(700, 500, 600, 500, toQColor(kRed));
         SubjectState& subject = window->state().subject;
-        subject.subjectPicture = loadPicture(imageBytesFromQImage(photo).bytes());
+        subject.subjectPicture =
+            loadPicture(bitmapBytes(personOnBackdrop(toQColor(kKey), toQColor(kRed))));
         subject.subjectWidth = 2000;
         subject.subjectHeight = 1500;
         window->state().keyColour = kKey;
