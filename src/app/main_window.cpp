@@ -10,6 +10,7 @@
 #include "app/composition/booth_composition.h"
 #include "app/composition/placement_controller.h"
 #include "app/composition/preview_controller.h"
+#include "app/composition/save_controller.h"
 #include "app/gallery/background_selector.h"
 #include "app/gallery/gallery_browser.h"
 #include "app/gallery/gallery_importer.h"
@@ -81,6 +82,9 @@ void MainWindow::buildComposition() {
                         ui.画板9_蒙版,
                         ui.动画框2},
         state_, *composition_, this);
+    save_ = new SaveController(
+        this, ui.按钮_保存, environment_, state_, [this] { return preview_->finishedPicture(); },
+        this);
 }
 
 void MainWindow::buildGallery() {

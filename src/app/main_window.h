@@ -21,6 +21,7 @@ class GalleryImporter;
 class KeyColourController;
 class PlacementController;
 class PreviewController;
+class SaveController;
 class SplashWindow;
 class SubjectController;
 
@@ -78,6 +79,7 @@ private:
     // Controllers are children of the window.
     PlacementController* placement_ = nullptr;
     PreviewController* preview_ = nullptr;
+    SaveController* save_ = nullptr;
     GalleryBrowser* galleryBrowser_ = nullptr;
     BackgroundSelector* backgroundSelector_ = nullptr;
     GalleryImporter* galleryImporter_ = nullptr;

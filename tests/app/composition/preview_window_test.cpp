@@ -8,8 +8,8 @@
 
 #include "app/composition/booth_composition.h"
 #include "app/composition/preview_window.h"
+#include "finished_picture_fixture.h"
 #include "imaging/bitmap_conversion.h"
-#include "main_window_fixture.h"
 #include "test_pictures.h"
 #include "widgets/animation_box_widget.h"
 #include "widgets/canvas_widget.h"
@@ -18,45 +18,7 @@
 
 namespace {
 
-const Colour kKey = colourFromRgb(20, 176, 42);
-const Colour kRed = colourFromRgb(230, 20, 20);
-const Colour kBlue = colourFromRgb(10, 30, 200);
-
-// A main window with a subject on a key-coloured backdrop and a blue gallery picture chosen.
-class PreviewTest : public MainWindowTest {
-protected:
-    void SetUp() override {
-        window = start();
-        window->show();
-        SubjectState& subject = window->state().subject;
-        subject.subjectPicture =
-            loadPicture(bitmapBytes(personOnBackdrop(toQColor(kKey), toQColor(kRed))));
-        subject.subjectWidth = 2000;
-        subject.subjectHeight = 1500;
-        window->state().keyColour = kKey;
-        control<ColourPicker>(*window, "颜色选择器1")->setColour(kKey);
-        QImage blue(1024, 768, QImage::Format_RGB32);
-        blue.fill(toQColor(kBlue));
-        window->state().backgroundPicture = imageBytesFromQImage(blue).takeBytes();
-    }
-
-    // Clicks 按钮_预览 and runs `whileOpen` on the open preview before the event loop goes on.
-    void preview(const std::function<void(PreviewWindow&)>& whileOpen) {
-        bool seen = false;
-        QTimer::singleShot(0, [&] {
-            auto* open = qobject_cast<PreviewWindow*>(QApplication::activeModalWidget());
-            ASSERT_NE(open, nullptr);
-            seen = true;
-            whileOpen(*open);
-            if (open->isVisible())
-                open->reject();
-        });
-        QTest::mouseClick(control<QPushButton>(*window, "按钮_预览"), Qt::LeftButton);
-        EXPECT_TRUE(seen) << "the preview opened";
-    }
-
-    std::unique_ptr<MainWindow> window;
-};
+using PreviewTest = FinishedPictureTest;
 
 TEST_F(PreviewTest, ShowsTheFinishedPictureUntilClickedAndKeepsIt) {
     std::vector<std::uint8_t> shown;

@@ -1,0 +1,96 @@
+#include "app/composition/save_controller.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include "app/booth_state.h"
+#include "app/file_dialogs.h"
+#include "imaging/codecs/picture_conversion.h"
+#include "platform/file_dialog_service.h"
+#include "platform/file_filter.h"
+#include "platform/message_service.h"
+
+namespace {
+
+// The format a file name asks for; a name without a known ending becomes a JPEG.
+ConvertedFormat formatFor(QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == u"bmp")
+        return ConvertedFormat::Bmp;
+    if (suffix == u"gif")
+        return ConvertedFormat::Gif;
+    if (suffix == u"tif" || suffix == u"tiff")
+        return ConvertedFormat::Tiff;
+    if (suffix == u"png")
+        return ConvertedFormat::Png;
+    if (suffix != u"jpg" && suffix != u"jpeg")
+        path += QStringLiteral(".jpg");
+    return ConvertedFormat::Jpeg;
+}
+
+// Writes the bytes whole under a temporary name and renames them into place; the reason when
+// that fails (nothing of the new file is left behind then).
+QString writeWhole(const QString& path, const std::vector<std::uint8_t>& bytes) {
+    const QFileInfo folder(QFileInfo(path).absolutePath());
+    if (!folder.isDir())
+        return QStringLiteral("文件夹不存在");
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return folder.isWritable() ? file.errorString() : QStringLiteral("文件夹不可写");
+    const auto size = static_cast<qint64>(bytes.size());
+    if (file.write(reinterpret_cast<const char*>(bytes.data()), size) != size) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return reason;
+    }
+    return file.commit() ? QString() : file.errorString();
+}
+
+} // namespace
+
+SaveController::SaveController(QWidget* window, QPushButton* saveButton,
+                               const AppEnvironment& environment, const BoothState& state,
+                               PictureSource finishedPicture, QObject* parent)
+    : QObject(parent), window_(window), environment_(environment), state_(state),
+      finishedPicture_(std::move(finishedPicture)) {
+    connect(saveButton, &QPushButton::clicked, this, &SaveController::savePicture);
+}
+
+QString SaveController::proposedPath() {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    const QString name = QStringLiteral("Lumivex_%1.jpg")
+                             .arg(QDateTime::currentDateTime().toString(u"yyyyMMdd_HHmmss"));
+    return QDir(folder).filePath(name);
+}
+
+void SaveController::savePicture() {
+    if (!state_.subject.subjectPicture) {
+        tell(QStringLiteral("还没有加载人像照片，没有可以保存的图片。"));
+        return;
+    }
+    QString path = environment_.fileDialogs->saveFile(
+        window_, kSaveDialog.title.toString(), qtFileFilter(kSaveDialog.filter), proposedPath());
+    if (path.isEmpty())
+        return;
+    const ConvertedFormat format = formatFor(path);
+    std::vector<std::uint8_t> encoded;
+    const ImageBytes picture = finishedPicture_();
+    if (!convertPicture(picture.bytes(), static_cast<int>(format), QString(), encoded)) {
+        tell(QStringLiteral("图片没有保存（无法生成图片）：%1").arg(path));
+        return;
+    }
+    const QString failure = writeWhole(path, encoded);
+    if (!failure.isEmpty()) {
+        tell(QStringLiteral("图片没有保存（%1）：%2").arg(failure, path));
+        return;
+    }
+    tell(QStringLiteral("图片已保存：%1").arg(path));
+}
+
+void SaveController::tell(const QString& text) {
+    environment_.messages->information(window_, QStringLiteral("提示"), text);
+}

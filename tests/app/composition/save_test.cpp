@@ -1,0 +1,107 @@
+#include <cstdlib>
+#include <tuple>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "finished_picture_fixture.h"
+#include "widgets/picture_box.h"
+
+namespace {
+
+class SavingTest : public FinishedPictureTest {
+protected:
+    void saveAs(const QString& chosen) {
+        fileDialogs.chosenSave = chosen;
+        control<QPushButton>(*window, "按钮_保存")->click();
+    }
+    QString lastMessage() const {
+        return messages.shown.empty() ? QString() : messages.shown.back().text;
+    }
+    QTemporaryDir folder;
+};
+
+TEST_F(SavingTest, EachFormatSavesTheFinishedPicture) {
+    // TIFF is written in full elsewhere (Qt here reads no TIFF): its signature shows the format.
+    const QString tiff = folder.filePath(QStringLiteral("c.tiff"));
+    saveAs(tiff);
+    EXPECT_EQ(lastMessage(), QStringLiteral("图片已保存：%1").arg(tiff));
+    QFile tiffFile(tiff);
+    ASSERT_TRUE(tiffFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(tiffFile.read(4), QByteArray("II*\0", 4));
+
+    const struct {
+        const char* name;
+        int tolerance; // lossy formats come back near, not exact
+    } cases[] = {{"a.bmp", 0}, {"b.png", 0}, {"d.gif", 0}, {"e.jpg", 12}};
+    for (const auto& c : cases) {
+        const QString path = folder.filePath(QString::fromLatin1(c.name));
+        saveAs(path);
+        EXPECT_EQ(lastMessage(), QStringLiteral("图片已保存：%1").arg(path)) << c.name;
+        const QImage saved(path);
+        ASSERT_EQ(saved.size(), QSize(1024, 768)) << c.name;
+        for (const auto& [x, y, colour] :
+             {std::tuple{580, 510, kRed}, std::tuple{370, 370, kBlue}}) {
+            const QColor got = saved.pixelColor(x, y);
+            const QColor want = toQColor(colour);
+            EXPECT_LE(std::abs(got.red() - want.red()) + std::abs(got.green() - want.green()) +
+                          std::abs(got.blue() - want.blue()),
+                      c.tolerance)
+                << c.name << " at " << x << "," << y;
+        }
+    }
+    const auto& asked = fileDialogs.asked.back();
+    EXPECT_EQ(asked.title, QStringLiteral("保存转换后的文件"));
+    EXPECT_TRUE(QFileInfo(asked.proposedPath).fileName().startsWith(QStringLiteral("Lumivex_")));
+    EXPECT_TRUE(asked.proposedPath.endsWith(QStringLiteral(".jpg")));
+}
+
+TEST_F(SavingTest, ANameWithoutAKnownEndingBecomesAJpeg) {
+    saveAs(folder.filePath(QStringLiteral("guest")));
+    EXPECT_FALSE(QImage(folder.filePath(QStringLiteral("guest.jpg"))).isNull());
+}
+
+TEST_F(SavingTest, CancelOrAFolderThatIsNotThereWritesNothing) {
+    saveAs(QString());
+    EXPECT_TRUE(messages.shown.empty());
+    const QString missing = folder.filePath(QStringLiteral("gone/picture.png"));
+    saveAs(missing);
+    EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("图片没有保存")))
+        << lastMessage().toStdString();
+    EXPECT_TRUE(lastMessage().contains(missing));
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+}
+
+TEST_F(SavingTest, WithoutASubjectNothingIsAskedOrWritten) {
+    releasePicture(window->state().subject.subjectPicture);
+    saveAs(folder.filePath(QStringLiteral("a.png")));
+    EXPECT_TRUE(fileDialogs.asked.empty());
+    EXPECT_EQ(lastMessage(), QStringLiteral("还没有加载人像照片，没有可以保存的图片。"));
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("a.png"))));
+}
+
+// The picture kept from the preview is saved while nothing has changed; a change makes it stale.
+TEST_F(SavingTest, ThePreviewedPictureIsSavedUntilSomethingChanges) {
+    preview([](PreviewWindow& open) {
+        QTest::mouseClick(control<PictureBox>(open, "图片框_预览"), Qt::LeftButton);
+    });
+    ASSERT_FALSE(window->state().lastPreviewPicture.empty());
+    QImage green(1024, 768, QImage::Format_RGB32);
+    green.fill(Qt::green); // stands in for the kept picture, so its use shows
+    window->state().lastPreviewPicture = imageBytesFromQImage(green).takeBytes();
+    const QString first = folder.filePath(QStringLiteral("first.png"));
+    saveAs(first);
+    EXPECT_EQ(QImage(first).pixelColor(580, 510), QColor(Qt::green));
+
+    control<QPushButton>(*window, "按钮_右移")->click();
+    const QString second = folder.filePath(QStringLiteral("second.png"));
+    saveAs(second);
+    EXPECT_EQ(QImage(second).pixelColor(590, 510), toQColor(kRed));
+}
+
+} // namespace
