@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <QImage>
 
+#include "gallery/gallery_files.h"
 #include "imaging/colour.h"
 #include "imaging/subject_state.h"
 
@@ -12,11 +14,19 @@
 // committed key colour, the chosen background and its double-layer foreground, and the last
 // full-size preview.
 struct BoothState {
+    // Where the chosen background came from.
+    struct GalleryRowRef {
+        GalleryType type = GalleryType::SingleLayer;
+        int category = 0;
+        qint64 id = 0;
+    };
+
     SubjectState subject;
     // The committed key colour. The key-colour picker shows it, or the colour under the pointer
     // while the operator looks for one.
     Colour keyColour = kBlack;
     std::vector<std::uint8_t> backgroundPicture; // the chosen gallery picture, or empty
+    std::optional<GalleryRowRef> backgroundRow;
     QImage overlayPicture; // its foreground layer, decoded once when chosen; null for none
     std::vector<std::uint8_t> lastPreviewPicture;
 };

@@ -12,9 +12,12 @@ struct FileDialogTexts {
     QStringView defaultExtensions;
 };
 
-// Loads the subject photo (通用对话框加载).
+// Loads the subject photo (通用对话框加载), or an edit record kept beside a saved picture.
 inline constexpr FileDialogTexts kSubjectDialog{
-    u"加载图片", u"JPGE(*.jpg)|*.jpg|BMP(*.bmp)|*.bmp|GIF(*.gif)|*.gif|TIFF(*.tiff)|*.tiff", {}};
+    u"加载图片",
+    u"JPGE(*.jpg)|*.jpg|BMP(*.bmp)|*.bmp|GIF(*.gif)|*.gif|TIFF(*.tiff)|*.tiff|"
+    u"Lumivex 编辑记录(*.lumivex)|*.lumivex",
+    {}};
 
 // Loads a picture to pick the key colour from (通用对话框取色图).
 inline constexpr FileDialogTexts kPickDialog{

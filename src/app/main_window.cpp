@@ -8,6 +8,7 @@
 #include "app/capture/key_colour_controller.h"
 #include "app/capture/subject_controller.h"
 #include "app/composition/booth_composition.h"
+#include "app/composition/edit_record_controller.h"
 #include "app/composition/placement_controller.h"
 #include "app/composition/preview_controller.h"
 #include "app/composition/save_controller.h"
@@ -40,6 +41,7 @@ MainWindow::MainWindow(AppEnvironment environment, QWidget* parent)
     buildComposition();
     buildGallery();
     buildCapture();
+    buildEditRecords();
 
     prepareGalleryKeys();
     applySavedSkin();
@@ -109,9 +111,9 @@ void MainWindow::buildGallery() {
                                                 ui.按钮_下层},
                            environment_, galleryPager_, this);
     backgroundSelector_ = new BackgroundSelector(
-        BackgroundControls{thumbnails, ui.单选框_用户图库, ui.画板1_背景, ui.画板4_预览,
-                           ui.按钮_下层, ui.动画框2, ui.动画框_png, ui.单选框_正常模式,
-                           ui.单选框_蒙版模式, ui.单选框_单色模式},
+        BackgroundControls{thumbnails, ui.单选框_双层图库, ui.单选框_用户图库, ui.组合框_图库选择,
+                           ui.画板1_背景, ui.画板4_预览, ui.按钮_下层, ui.动画框2, ui.动画框_png,
+                           ui.单选框_正常模式, ui.单选框_蒙版模式, ui.单选框_单色模式},
         galleryPager_, state_, *composition_, this);
     galleryImporter_ = new GalleryImporter(ui.按钮_导入, environment_, galleryPager_, this);
     connect(galleryImporter_, &GalleryImporter::rowAdded, galleryBrowser_,
@@ -136,6 +138,25 @@ void MainWindow::buildCapture() {
                 if (subject_->loadFreshShot(path, bitmap))
                     keyColours_->takeShotAsPickPicture(bitmap);
             });
+}
+
+void MainWindow::buildEditRecords() {
+    Ui::MainWindow& ui = *ui_;
+    EditRecordActions actions{
+        [this](const QString& path) { return subject_->loadSubjectFile(path); },
+        [this](Colour colour) { keyColours_->adoptKeyColour(colour); },
+        [this](const GalleryRow& row, bool user) {
+            backgroundSelector_->applyBackground(row, user);
+        },
+        [this] { return subject_->subjectFilePath(); }};
+    editRecords_ = new EditRecordController(
+        EditRecordControls{this, ui.容差滚动条, ui.编辑框_容差调节, ui.缩放滚动条,
+                           ui.编辑框_缩放调节, ui.移动滚动条, ui.编辑框_移动调节, ui.按钮_下层},
+        std::move(actions), environment_, state_, *composition_, galleryPager_.keyMaterial(), this);
+    connect(save_, &SaveController::pictureSaved, editRecords_,
+            &EditRecordController::writeRecordBeside);
+    connect(subject_, &SubjectController::editRecordChosen, editRecords_,
+            &EditRecordController::restore);
 }
 
 void MainWindow::prepareGalleryKeys() {

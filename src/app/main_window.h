@@ -16,6 +16,7 @@ class MainWindow;
 class BackgroundSelector;
 class BoothComposition;
 class CameraController;
+class EditRecordController;
 class GalleryBrowser;
 class GalleryImporter;
 class KeyColourController;
@@ -56,6 +57,7 @@ private:
     void buildComposition();
     void buildGallery();
     void buildCapture();
+    void buildEditRecords();
 
     // Getting ready, in this order.
     void prepareGalleryKeys();
@@ -80,6 +82,7 @@ private:
     PlacementController* placement_ = nullptr;
     PreviewController* preview_ = nullptr;
     SaveController* save_ = nullptr;
+    EditRecordController* editRecords_ = nullptr;
     GalleryBrowser* galleryBrowser_ = nullptr;
     BackgroundSelector* backgroundSelector_ = nullptr;
     GalleryImporter* galleryImporter_ = nullptr;

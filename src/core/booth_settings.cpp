@@ -7,6 +7,7 @@ namespace {
 constexpr QStringView kSkinKey = u"pfsz";
 constexpr QStringView kKeyColourKey = u"ysz";
 constexpr QStringView kGalleryKeyMaterialKey = u"mykey";
+constexpr QStringView kEditRecordKey = u"bcbj";
 
 } // namespace
 
@@ -24,4 +25,9 @@ bool BoothSettings::setKeyColour(quint32 colour) {
 
 QString BoothSettings::galleryKeyMaterial() const {
     return file_.read(kGalleryKeyMaterialKey);
+}
+
+bool BoothSettings::keepsEditRecords() const {
+    const QString stored = file_.read(kEditRecordKey);
+    return stored.isEmpty() || numberFromText(stored) != 0;
 }

@@ -19,6 +19,8 @@ public:
     // `ysz`: the committed key colour (red + green x 256 + blue x 65536).
     quint32 keyColour() const;
     bool setKeyColour(quint32 colour);
+    // `bcbj`: whether a saved picture gets its edit record beside it; on unless it reads 0.
+    bool keepsEditRecords() const;
     // `mykey`: the gallery key material as stored (checked by the gallery code).
     QString galleryKeyMaterial() const;
 

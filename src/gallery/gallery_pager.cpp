@@ -19,8 +19,24 @@ int pagesFor(qint64 count) {
     return static_cast<int>(q - static_cast<double>(t) > 0.0000001 ? t + 1 : t);
 }
 
+const QString kRowStatement =
+    QStringLiteral("select ID,mingcheng,tupian,tupian2 from tpsj where ID=?");
+
 std::vector<std::uint8_t> toBytes(const QByteArray& bytes) {
     return {bytes.cbegin(), bytes.cend()};
+}
+
+// The current row of a recordset of kPageStatement's columns.
+GalleryRow rowAt(GalleryConnection& connection, int recordset, const QString& pictureKey,
+                 const QString& overlayKey) {
+    GalleryRow row;
+    row.id = columnInteger(connection.readColumn(recordset, 1));
+    row.name = columnText(connection.readColumn(recordset, 2));
+    row.picture =
+        toBytes(decipherPicture(columnBytes(connection.readColumn(recordset, 3)), pictureKey));
+    row.overlay =
+        toBytes(decipherPicture(columnBytes(connection.readColumn(recordset, 4)), overlayKey));
+    return row;
 }
 
 } // namespace
@@ -58,12 +74,7 @@ int GalleryPager::readPage(GalleryType type, int category) {
     connection_.moveFirst(recordset);
     int read = 0;
     for (; read < kPageSize && !connection_.isAtEnd(recordset); ++read) {
-        GalleryRow& row = rows_[read];
-        row.name = columnText(connection_.readColumn(recordset, 2));
-        row.picture =
-            toBytes(decipherPicture(columnBytes(connection_.readColumn(recordset, 3)), pictureKey));
-        row.overlay =
-            toBytes(decipherPicture(columnBytes(connection_.readColumn(recordset, 4)), overlayKey));
+        rows_[read] = rowAt(connection_, recordset, pictureKey, overlayKey);
         connection_.moveNext(recordset);
     }
     connection_.closeRecordset(recordset);
@@ -77,4 +88,16 @@ const GalleryRow& GalleryPager::row(int slot) const {
 
 void GalleryPager::clearRows() {
     rows_ = {};
+}
+
+std::optional<GalleryRow> readGalleryRow(GalleryConnection& connection, const QString& keyMaterial,
+                                         GalleryType type, int category, qint64 id) {
+    const int recordset = connection.runQuery(kRowStatement, {id});
+    std::optional<GalleryRow> row;
+    if (recordset != 0 && !connection.isAtEnd(recordset))
+        row = rowAt(connection, recordset,
+                    galleryKey(keyMaterial, type, category, GalleryColumn::Picture),
+                    galleryKey(keyMaterial, type, category, GalleryColumn::Foreground));
+    connection.closeRecordset(recordset);
+    return row;
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <QString>
@@ -12,6 +13,7 @@
 // One gallery row as a page shows it: its name and its pictures deciphered (empty when missing
 // or when they do not decipher).
 struct GalleryRow {
+    qint64 id = 0;
     QString name;
     std::vector<std::uint8_t> picture;
     std::vector<std::uint8_t> overlay; // the double-layer foreground (PNG)
@@ -58,3 +60,8 @@ private:
     int totalPages_ = 0;
     std::array<GalleryRow, kPageSize> rows_;
 };
+
+// The row of that ID in the gallery open on `connection`, deciphered with the keys of `type` and
+// `category`; nothing when there is no such row or the query fails.
+std::optional<GalleryRow> readGalleryRow(GalleryConnection& connection, const QString& keyMaterial,
+                                         GalleryType type, int category, qint64 id);

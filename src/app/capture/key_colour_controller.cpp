@@ -153,7 +153,11 @@ void KeyColourController::commitKeyColour() {
 }
 
 void KeyColourController::setKeyColourFromPicker() {
-    const Colour colour = controls_.picker->colour();
+    adoptKeyColour(controls_.picker->colour());
+}
+
+void KeyColourController::adoptKeyColour(Colour colour) {
+    controls_.picker->setColour(colour);
     controls_.pickCanvas->canvas().setBackgroundColour(colour);
     showScratchColour(colour);
     commit(colour);

@@ -52,6 +52,8 @@ public:
     void previewHoverColour(int x, int y);
     void commitKeyColour();
     void setKeyColourFromPicker();
+    // Commits a colour as if the operator had chosen it in the picker.
+    void adoptKeyColour(Colour colour);
     void restoreKeyColourPreview();
 
     // Whether 按钮_自动加载 reads "自动加载(开)".

@@ -39,6 +39,10 @@ void SubjectController::loadSubject() {
         controls_.window, kSubjectDialog.title.toString(), qtFileFilter(kSubjectDialog.filter));
     if (path.isEmpty())
         return;
+    if (path.endsWith(QStringLiteral(".lumivex"), Qt::CaseInsensitive)) {
+        emit editRecordChosen(path);
+        return;
+    }
     loadFreshSubject(path);
 }
 

@@ -31,7 +31,8 @@ public:
                       BoothState& state, BoothComposition& composition, QObject* parent);
 
     // Asks for a picture file and makes it the subject with a fresh placement, then recomposes.
-    // A cancelled dialog or a file that cannot be loaded changes nothing.
+    // A cancelled dialog or a file that cannot be loaded changes nothing; an edit record is
+    // handed on through editRecordChosen.
     void loadSubject();
     // Makes the picture file the subject, keeping the placement. A file that cannot be read as a
     // picture is refused with a message and leaves the subject as it was; returns whether it
@@ -44,6 +45,10 @@ public:
 
     // The file the subject was last loaded from.
     const QString& subjectFilePath() const { return subjectFilePath_; }
+
+signals:
+    // The operator chose an edit record (".lumivex") in the subject dialog.
+    void editRecordChosen(const QString& path);
 
 private:
     // Makes the loaded file the subject, or shows why it was refused.

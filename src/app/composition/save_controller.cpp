@@ -89,6 +89,7 @@ void SaveController::savePicture() {
         return;
     }
     tell(QStringLiteral("图片已保存：%1").arg(path));
+    emit pictureSaved(path);
 }
 
 void SaveController::tell(const QString& text) {

@@ -27,6 +27,10 @@ public:
     // The name offered: the user's picture folder and the date and time, as a JPEG.
     static QString proposedPath();
 
+signals:
+    // The picture was written whole at `path`.
+    void pictureSaved(const QString& path);
+
 private:
     void tell(const QString& text);
 

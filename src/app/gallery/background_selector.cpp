@@ -1,5 +1,6 @@
 #include "app/gallery/background_selector.h"
 
+#include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -35,13 +36,25 @@ BackgroundSelector::BackgroundSelector(const BackgroundControls& controls,
 }
 
 void BackgroundSelector::selectBackground(int slot) {
-    controls_.overlay->setVisible(controls_.layerButton->text() == captions::kSubjectBelow);
-    state_.backgroundPicture = pager_.row(slot).picture;
     for (int other = 1; other <= static_cast<int>(controls_.thumbnails.size()); ++other)
         controls_.thumbnails.at(other - 1)->setBorderStyle(other == slot ? PictureBox::Raised3D
                                                                          : PictureBox::SingleLine);
-    setBackgroundLayer(slot);
-    state_.overlayPicture = decodePicture(pager_.row(slot).overlay, PngPolicy::Accept);
+    const GalleryRow& row = pager_.row(slot);
+    const GalleryType type = controls_.userGallery->isChecked()   ? GalleryType::User
+                             : controls_.doubleLayer->isChecked() ? GalleryType::DoubleLayer
+                                                                  : GalleryType::SingleLayer;
+    applyBackground(row, type == GalleryType::User);
+    state_.backgroundRow.reset();
+    if (row.id > 0)
+        state_.backgroundRow =
+            BoothState::GalleryRowRef{type, controls_.categories->currentData().toInt(), row.id};
+}
+
+void BackgroundSelector::applyBackground(const GalleryRow& row, bool userPicture) {
+    controls_.overlay->setVisible(controls_.layerButton->text() == captions::kSubjectBelow);
+    state_.backgroundPicture = row.picture;
+    setBackgroundLayer(row.picture, userPicture);
+    state_.overlayPicture = decodePicture(row.overlay, PngPolicy::Accept);
     showForegroundPreview();
     composition_.composeWithCurrentMask();
     if (controls_.maskView->isChecked())
@@ -51,10 +64,10 @@ void BackgroundSelector::selectBackground(int slot) {
 
 // Gallery pictures are the background as they are; user pictures are first squeezed to the layer
 // (a picture that does not load draws nothing, so the layer keeps what it showed).
-void BackgroundSelector::setBackgroundLayer(int slot) {
+void BackgroundSelector::setBackgroundLayer(const std::vector<std::uint8_t>& bytes,
+                                            bool userPicture) {
     Canvas& layer = controls_.background->canvas();
-    const std::vector<std::uint8_t>& bytes = pager_.row(slot).picture;
-    if (!controls_.userGallery->isChecked()) {
+    if (!userPicture) {
         layer.setBackgroundPicture(bytes);
         return;
     }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <vector>
 
 #include <QObject>
 
@@ -9,6 +11,8 @@ class BoothComposition;
 class CanvasWidget;
 class GalleryPager;
 class PictureBox;
+class QComboBox;
+struct GalleryRow;
 class QPushButton;
 class QRadioButton;
 struct BoothState;
@@ -16,7 +20,9 @@ struct BoothState;
 // The controls choosing a background touches.
 struct BackgroundControls {
     std::array<PictureBox*, 5> thumbnails{};         // 图片框1 to 图片框5
+    QRadioButton* doubleLayer = nullptr;             // 单选框_双层图库
     QRadioButton* userGallery = nullptr;             // 单选框_用户图库
+    QComboBox* categories = nullptr;                 // 组合框_图库选择
     CanvasWidget* background = nullptr;              // 画板1_背景
     CanvasWidget* preview = nullptr;                 // 画板4_预览
     QPushButton* layerButton = nullptr;              // 按钮_下层
@@ -41,11 +47,14 @@ public:
 
     // Slot 1 to 5.
     void selectBackground(int slot);
+    // Makes the row the background as a click on its thumbnail would (a user picture is
+    // squeezed to the layer).
+    void applyBackground(const GalleryRow& row, bool userPicture);
     // The preview object made last in 动画框_png, or 0.
     int previewObject() const { return previewObject_; }
 
 private:
-    void setBackgroundLayer(int slot);
+    void setBackgroundLayer(const std::vector<std::uint8_t>& bytes, bool userPicture);
     void showForegroundPreview();
     void resetViewMode();
 

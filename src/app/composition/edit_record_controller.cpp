@@ -1,0 +1,136 @@
+#include "app/composition/edit_record_controller.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStringList>
+
+#include "app/booth_state.h"
+#include "app/captions.h"
+#include "app/composition/booth_composition.h"
+#include "core/atomic_file.h"
+#include "core/booth_settings.h"
+#include "core/number_text.h"
+#include "gallery/gallery_pager.h"
+#include "platform/message_service.h"
+
+namespace {
+
+GalleryType typeOf(int stored) {
+    return stored == 2   ? GalleryType::DoubleLayer
+           : stored == 3 ? GalleryType::User
+                         : GalleryType::SingleLayer;
+}
+
+int storedType(GalleryType type) {
+    return type == GalleryType::DoubleLayer ? 2 : type == GalleryType::User ? 3 : 1;
+}
+
+// The subject's copy beside the picture: "<picture name>_source.<the subject's ending>".
+QString sourceCopyName(const QString& picturePath, const QString& subjectPath) {
+    const QString ending = QFileInfo(subjectPath).suffix();
+    return QFileInfo(picturePath).completeBaseName() + QStringLiteral("_source") +
+           (ending.isEmpty() ? QString() : u'.' + ending);
+}
+
+} // namespace
+
+EditRecordController::EditRecordController(const EditRecordControls& controls,
+                                           EditRecordActions actions,
+                                           const AppEnvironment& environment, BoothState& state,
+                                           BoothComposition& composition,
+                                           const QString& keyMaterial, QObject* parent)
+    : QObject(parent), controls_(controls), actions_(std::move(actions)), environment_(environment),
+      state_(state), composition_(composition), keyMaterial_(keyMaterial) {}
+
+EditRecord EditRecordController::record() const {
+    EditRecord r;
+    r.keyColour = state_.keyColour;
+    r.tolerance = numberFromText(controls_.toleranceBox->text());
+    r.zoomStep = numberFromText(controls_.zoomBox->text());
+    r.moveStep = numberFromText(controls_.moveBox->text());
+    const SubjectState::Placement placement = state_.subject.placement();
+    r.offsetX = placement.offsetX;
+    r.offsetY = placement.offsetY;
+    r.widthDelta = placement.widthDelta;
+    r.heightDelta = placement.heightDelta;
+    if (state_.backgroundRow)
+        r.background =
+            EditRecord::GalleryRow{storedType(state_.backgroundRow->type),
+                                   state_.backgroundRow->category, state_.backgroundRow->id};
+    r.overlayInFront = controls_.layerButton->text() == captions::kSubjectBelow;
+    return r;
+}
+
+bool EditRecordController::writeRecordBeside(const QString& picturePath) {
+    if (!BoothSettings(environment_.runFile(BoothSettings::kFileName)).keepsEditRecords())
+        return true;
+    EditRecord r = record();
+    const QString subject = actions_.subjectFile();
+    const std::vector<std::uint8_t> source = readWholeFile(subject);
+    bool written = true;
+    if (!source.empty()) {
+        r.sourceFile = sourceCopyName(picturePath, subject);
+        written = writeFileAtomically(QFileInfo(picturePath).dir().filePath(r.sourceFile), source);
+    }
+    written = written && writeEditRecord(editRecordPath(picturePath), r);
+    if (!written)
+        tell(QStringLiteral("编辑记录没有保存：%1").arg(editRecordPath(picturePath)));
+    return written;
+}
+
+void EditRecordController::restore(const QString& recordPath) {
+    const std::optional<EditRecord> r = readEditRecord(recordPath);
+    if (!r) {
+        tell(QStringLiteral("“%1”不是可以打开的编辑记录。").arg(QFileInfo(recordPath).fileName()));
+        return;
+    }
+    QStringList missing;
+    const QString source = QFileInfo(recordPath).dir().filePath(r->sourceFile);
+    if (r->sourceFile.isEmpty() || !QFileInfo(source).isFile() || !actions_.loadSubject(source))
+        missing << QStringLiteral("原始照片");
+    actions_.commitKeyColour(static_cast<Colour>(r->keyColour));
+    setAdjustment(controls_.toleranceBar, controls_.toleranceBox, r->tolerance);
+    setAdjustment(controls_.zoomBar, controls_.zoomBox, r->zoomStep);
+    setAdjustment(controls_.moveBar, controls_.moveBox, r->moveStep);
+    state_.subject.setPlacement({r->offsetX, r->offsetY, r->widthDelta, r->heightDelta});
+    if (controls_.layerButton->isEnabled())
+        controls_.layerButton->setText(r->overlayInFront ? captions::kSubjectBelow
+                                                         : captions::kSubjectAbove);
+    if (r->background && !restoreBackground(*r->background))
+        missing << QStringLiteral("背景图片");
+    composition_.rebuildComposite();
+    if (!missing.isEmpty())
+        tell(QStringLiteral("编辑记录已打开，但%1已找不到，其余设置已恢复。")
+                 .arg(missing.join(QStringLiteral("和"))));
+}
+
+bool EditRecordController::restoreBackground(const EditRecord::GalleryRow& stored) {
+    const GalleryType type = typeOf(stored.type);
+    const QString file = galleryFileName(type, stored.category);
+    GalleryConnection connection;
+    if (file.isEmpty() || !connection.openGallery(environment_.runFile(file)))
+        return false;
+    const std::optional<GalleryRow> row =
+        readGalleryRow(connection, keyMaterial_, type, stored.category, stored.id);
+    connection.closeGallery();
+    if (!row)
+        return false;
+    actions_.applyBackground(*row, type == GalleryType::User);
+    state_.backgroundRow = BoothState::GalleryRowRef{type, stored.category, stored.id};
+    return true;
+}
+
+// The bar's position and the box, as the bar itself writes them; the value is kept in the bar's
+// range.
+void EditRecordController::setAdjustment(QScrollBar* bar, QLineEdit* box, int value) {
+    const QSignalBlocker quiet(bar);
+    bar->setValue(value);
+    box->setText(QString::number(bar->value()));
+}
+
+void EditRecordController::tell(const QString& text) {
+    environment_.messages->information(controls_.window, QStringLiteral("提示"), text);
+}

@@ -1,0 +1,110 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "gallery/gallery_window_fixture.h"
+#include "test_pictures.h"
+#include "widgets/canvas_widget.h"
+#include "widgets/colour_picker.h"
+
+namespace {
+
+const Colour kKey = colourFromRgb(20, 176, 42);
+const Colour kRed = colourFromRgb(230, 20, 20);
+
+// A booth that keys a guest over a gallery picture, saves the picture and opens its record again
+// in a new window over the same run directory.
+class EditRecordTest : public GalleryWindowTest {
+protected:
+    void SetUp() override {
+        GalleryWindowTest::SetUp();
+        QFile photo(runFile(QStringLiteral("guest.bmp")));
+        ASSERT_TRUE(photo.open(QIODevice::WriteOnly));
+        const auto bytes = bitmapBytes(personOnBackdrop(toQColor(kKey), toQColor(kRed)));
+        photo.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+        photo.close();
+        writeGallery(GalleryType::SingleLayer, 2, 3);
+    }
+
+    void composeAndSave() {
+        fileDialogs.chosen = runFile(QStringLiteral("guest.bmp"));
+        click("按钮_加载");
+        auto* picker = control<ColourPicker>(*window, "颜色选择器1");
+        picker->setChooser([](const QColor&, QWidget*) { return toQColor(kKey); });
+        picker->click();
+        chooseCategory(2);
+        QTest::mouseClick(slot(2), Qt::LeftButton);
+        click("按钮_右移");
+        click("按钮_放大");
+        fileDialogs.chosenSave = saved.filePath(QStringLiteral("pic.png"));
+        click("按钮_保存");
+    }
+
+    // A new window over the same run directory opening the record through the subject dialog.
+    void reopen() {
+        window = start();
+        window->show();
+        messages.shown.clear();
+        fileDialogs.chosen = saved.filePath(QStringLiteral("pic.lumivex"));
+        click("按钮_加载");
+    }
+
+    ImageBytes composite() {
+        return control<CanvasWidget>(*window, "画板4_预览")->canvas().image();
+    }
+
+    QTemporaryDir saved;
+};
+
+TEST_F(EditRecordTest, ASavedPictureOpensAgainInTheStateItWasMadeIn) {
+    composeAndSave();
+    EXPECT_TRUE(QFileInfo::exists(saved.filePath(QStringLiteral("pic.lumivex"))));
+    EXPECT_TRUE(QFileInfo::exists(saved.filePath(QStringLiteral("pic_source.bmp"))));
+    const ImageBytes before = composite();
+    const SubjectState::Placement placement = window->state().subject.placement();
+    ASSERT_TRUE(window->state().backgroundRow.has_value());
+
+    QFile::remove(runFile(QStringLiteral("guest.bmp"))); // the operator's file moved away
+    reopen();
+    EXPECT_TRUE(messages.shown.empty()) << messages.shown.front().text.toStdString();
+    EXPECT_EQ(window->keyColour(), kKey);
+    EXPECT_EQ(window->state().subject.placement().offsetX, placement.offsetX);
+    EXPECT_EQ(window->state().subject.placement().widthDelta, placement.widthDelta);
+    EXPECT_EQ(window->state().backgroundPicture, toVector(scenePicture(2)));
+    EXPECT_EQ(composite().bytes(), before.bytes()) << "the same composite";
+}
+
+TEST_F(EditRecordTest, WhatIsMissingIsNamedAndTheRestRestored) {
+    composeAndSave();
+    QFile::remove(saved.filePath(QStringLiteral("pic_source.bmp")));
+    QFile::remove(runFile(QStringLiteral("dmsgj.dll")));
+    reopen();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].title, QStringLiteral("提示"));
+    EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("原始照片")));
+    EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("背景图片")));
+    EXPECT_EQ(window->keyColour(), kKey);
+}
+
+TEST_F(EditRecordTest, ADamagedRecordIsRefusedAndChangesNothing) {
+    QFile junk(saved.filePath(QStringLiteral("pic.lumivex")));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("{not json");
+    junk.close();
+    reopen();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, QStringLiteral("“pic.lumivex”不是可以打开的编辑记录。"));
+    EXPECT_FALSE(window->state().subject.subjectPicture);
+}
+
+TEST_F(EditRecordTest, TheSettingTurnsRecordsOff) {
+    writeSettings("[pzsz]\r\nbcbj=0\r\n");
+    composeAndSave();
+    EXPECT_TRUE(QFileInfo::exists(saved.filePath(QStringLiteral("pic.png"))));
+    EXPECT_FALSE(QFileInfo::exists(saved.filePath(QStringLiteral("pic.lumivex"))));
+}
+
+} // namespace
