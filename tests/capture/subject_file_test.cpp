@@ -91,7 +91,8 @@ TEST_F(SubjectFileTest, CameraOrientationStandsTheSubjectUpright) {
             loadSubjectFile(write("turned.jpg", exif_fixture::orientedJpeg(orientation)));
         ASSERT_TRUE(file.isLoaded());
         EXPECT_EQ(file.naturalSize, exif_fixture::kUprightSize);
-        EXPECT_EQ(file.picture.image().size(), exif_fixture::kUprightSize);
+        // Drawn at a fifth, so half scale covers the decode: 32 x 16, upright too.
+        EXPECT_EQ(file.picture.image().size(), exif_fixture::kUprightSize / 2);
         picture_fixture::expectQuadrants(file.picture.image(), 40);
     }
 }
