@@ -12,6 +12,7 @@ packages=(
     libjpeg62-turbo-dev libpng-dev zlib1g-dev
     libgtest-dev libbenchmark-dev
     qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good libgif-dev libtiff-dev
+    libexif-dev
     fonts-wqy-microhei
     libsqlite3-dev libsodium-dev libminizip-dev
 )

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "core/atomic_file.h"
+#include "imaging/codecs/exif_orientation.h"
 #include "imaging/codecs/picture_decoder.h"
 #include "imaging/subject_state.h"
 
@@ -37,11 +38,13 @@ SubjectFile loadSubjectFile(const QString& path) {
 }
 
 SubjectFile loadSubjectPicture(std::span<const std::uint8_t> bytes) {
-    const QSize natural = pictureSize(bytes, PngPolicy::Refuse);
+    // A camera's portrait shot stores its pixels on their side; the subject is the upright one.
+    const QSize natural =
+        orientedSize(pictureSize(bytes, PngPolicy::Refuse), exifOrientation(bytes));
     if (natural.isEmpty())
         return refused(SubjectFileError::NotAPicture);
     SubjectFile file;
-    file.picture = loadPictureAtLeast(bytes, subjectDecodeSize(natural));
+    file.picture = loadUprightPictureAtLeast(bytes, subjectDecodeSize(natural));
     if (!file.picture)
         return refused(SubjectFileError::NotAPicture);
     file.naturalSize = natural;

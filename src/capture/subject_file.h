@@ -29,9 +29,10 @@ struct SubjectFile {
 // still has pixels to spare.
 QSize subjectDecodeSize(QSize naturalSize);
 
-// Reads a subject photo. A large JPEG is decoded at a reduced DCT scale no smaller than
-// subjectDecodeSize; naturalSize is always the file's own. On any failure the picture is null and
-// the size 0 x 0.
+// Reads a subject photo. A JPEG is turned upright by its EXIF orientation, and a large one is
+// decoded at a reduced DCT scale no smaller than subjectDecodeSize; naturalSize is always the
+// file's own, upright (a 4000 x 3000 shot turned a quarter is 3000 x 4000). On any failure the
+// picture is null and the size 0 x 0.
 SubjectFile loadSubjectFile(const QString& path);
 
 // A subject photo from the bytes of a picture file already in memory (a camera shot), decoded the

@@ -8,6 +8,7 @@
 #include <QFile>
 
 #include "core/atomic_file.h"
+#include "imaging/codecs/exif_orientation.h"
 #include "imaging/codecs/jpeg_decoder.h"
 #include "imaging/codecs/opaque_picture.h"
 #include "imaging/codecs/picture_decoder.h"
@@ -69,6 +70,17 @@ PictureHandle loadPictureAtLeast(std::span<const std::uint8_t> bytes, QSize mini
     if (image.isNull())
         return {};
     return PictureHandle(std::move(image));
+}
+
+PictureHandle loadUprightPictureAtLeast(std::span<const std::uint8_t> bytes, QSize minimumSize) {
+    const int orientation = exifOrientation(bytes);
+    if (orientation == 1)
+        return loadPictureAtLeast(bytes, minimumSize);
+    // The decoder scales the stored pixels, so it is asked for the stored size.
+    QImage image = decodeJpegAtLeast(bytes, orientedSize(minimumSize, orientation));
+    if (image.isNull())
+        return {};
+    return PictureHandle(uprightImage(image, orientation));
 }
 
 PictureHandle loadPictureFile(const QString& path) {

@@ -29,6 +29,11 @@ public:
 private:
     friend PictureHandle loadPicture(std::span<const std::uint8_t> bytes);
     friend PictureHandle loadPictureAtLeast(std::span<const std::uint8_t> bytes, QSize minimumSize);
+    // loadPictureAtLeast, with a JPEG turned upright by its EXIF orientation; `minimumSize` is that
+    // of the upright picture.
+    PictureHandle loadUprightPictureAtLeast(std::span<const std::uint8_t> bytes, QSize minimumSize);
+    friend PictureHandle loadUprightPictureAtLeast(std::span<const std::uint8_t> bytes,
+                                                   QSize minimumSize);
     friend void releasePicture(PictureHandle& handle);
     explicit PictureHandle(QImage image);
 
@@ -43,6 +48,9 @@ PictureHandle loadPicture(std::span<const std::uint8_t> bytes);
 // The same, but a JPEG is decoded at the smallest DCT scale that still covers `minimumSize` (see
 // decodeJpegAtLeast): a large photo drawn much smaller needs far less decoding.
 PictureHandle loadPictureAtLeast(std::span<const std::uint8_t> bytes, QSize minimumSize);
+// loadPictureAtLeast, with a JPEG turned upright by its EXIF orientation; `minimumSize` is that of
+// the upright picture.
+PictureHandle loadUprightPictureAtLeast(std::span<const std::uint8_t> bytes, QSize minimumSize);
 // The same for a file read whole; a null handle when it cannot be read.
 PictureHandle loadPictureFile(const QString& path);
 // Frees the picture and leaves the handle null. Releasing a null handle does nothing.

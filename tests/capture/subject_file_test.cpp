@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../imaging/codecs/exif_fixture.h"
 #include "capture/subject_file.h"
 #include "core/atomic_file.h"
 #include "picture_fixtures.h"
@@ -80,6 +81,53 @@ TEST_F(SubjectFileTest, RefusesWhatIsNoUsablePicture) {
         EXPECT_EQ(file.error, c.error) << c.name;
         EXPECT_TRUE(file.picture.isNull()) << c.name;
         EXPECT_EQ(file.naturalSize, QSize(0, 0)) << c.name;
+    }
+}
+
+TEST_F(SubjectFileTest, CameraOrientationStandsTheSubjectUpright) {
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+        SCOPED_TRACE(testing::Message() << "orientation " << orientation);
+        const SubjectFile file =
+            loadSubjectFile(write("turned.jpg", exif_fixture::orientedJpeg(orientation)));
+        ASSERT_TRUE(file.isLoaded());
+        EXPECT_EQ(file.naturalSize, exif_fixture::kUprightSize);
+        // Drawn at a fifth, so half scale covers the decode: 32 x 16, upright too.
+        EXPECT_EQ(file.picture.image().size(), exif_fixture::kUprightSize / 2);
+        picture_fixture::expectQuadrants(file.picture.image(), 40);
+    }
+}
+
+TEST_F(SubjectFileTest, SidewaysLargeShotDecodesReducedAtTheStoredScale) {
+    // 2000 x 1500 stored, turned a quarter: a 1500 x 2000 subject whose decode covers 600 x 800
+    // upright, 800 x 600 stored: half scale. Asking the stored pixels for 600 x 800 would need
+    // them whole.
+    const Bytes shot =
+        exif_fixture::withOrientation(picture_fixture::encode(flat(2000, 1500), "jpg"), 6);
+    const SubjectFile file = loadSubjectPicture(shot);
+    ASSERT_TRUE(file.isLoaded());
+    EXPECT_EQ(file.naturalSize, QSize(1500, 2000));
+    EXPECT_EQ(subjectDecodeSize(file.naturalSize), QSize(600, 800));
+    EXPECT_EQ(file.picture.image().size(), QSize(750, 1000));
+}
+
+TEST_F(SubjectFileTest, UnusableOrientationLoadsAsStored) {
+    const Bytes stored = picture_fixture::encode(exif_fixture::storedImage(1), "jpg");
+    const Bytes cut = picture_fixture::prefix(exif_fixture::orientationPayload(6), 20);
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
+        {"no exif", stored},
+        {"cut short", exif_fixture::withApp1(stored, cut)},
+        {"value 0", exif_fixture::withOrientation(stored, 0)},
+        {"value 9", exif_fixture::withOrientation(stored, 9)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SubjectFile file = loadSubjectPicture(c.bytes);
+        ASSERT_TRUE(file.isLoaded());
+        EXPECT_EQ(file.naturalSize, exif_fixture::kUprightSize);
+        picture_fixture::expectQuadrants(file.picture.image(), 40);
     }
 }
 

@@ -10,6 +10,9 @@
 #include "app/file_dialogs.h"
 #include "core/atomic_file.h"
 #include "core/booth_settings.h"
+#include "imaging/bitmap_conversion.h"
+#include "imaging/codecs/exif_orientation.h"
+#include "imaging/codecs/jpeg_decoder.h"
 #include "imaging/codecs/picture_conversion.h"
 #include "imaging/codecs/picture_decoder.h"
 #include "platform/file_dialog_service.h"
@@ -28,11 +31,26 @@ const QString kAutoLoadOff = QStringLiteral("自动加载(关)");
 const QString kShowPickPicture = QStringLiteral("加载图片");
 const QString kClearPickPicture = QStringLiteral("清除图片");
 
-// The bytes as the pick canvas can show them: as they are when it decodes them, else converted
-// to a bitmap (PNG and TIFF files); empty when they are no picture.
+// A bitmap of a JPEG turned upright by its EXIF orientation; empty when it needs no turn or does
+// not decode.
+std::vector<std::uint8_t> uprightBitmap(std::span<const std::uint8_t> bytes) {
+    const int orientation = exifOrientation(bytes);
+    if (orientation == 1)
+        return {};
+    const QImage stored = decodeJpeg(bytes);
+    if (stored.isNull())
+        return {};
+    return imageBytesFromQImage(uprightImage(stored, orientation)).bytes();
+}
+
+// The bytes as the pick canvas can show them: as they are when it decodes them, a bitmap of the
+// upright picture for a camera JPEG shot on its side, else converted to a bitmap (PNG and TIFF
+// files); empty when they are no picture.
 std::vector<std::uint8_t> showableBytes(std::vector<std::uint8_t> bytes) {
-    if (!pictureSize(bytes).isEmpty())
-        return bytes;
+    if (!pictureSize(bytes).isEmpty()) {
+        std::vector<std::uint8_t> upright = uprightBitmap(bytes);
+        return upright.empty() ? bytes : upright;
+    }
     std::vector<std::uint8_t> bitmap;
     convertPicture(bytes, static_cast<int>(ConvertedFormat::Bmp), QString(), bitmap);
     return bitmap;
