@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 #include <QPainter>
 #include <QPen>
@@ -15,6 +16,24 @@ namespace {
 
 constexpr Colour kOutside = 0xFFFFFFFFu;
 
+// The last picture file decoded for a background, remembered with its bytes: the same scene set
+// on a fresh canvas (every build of the finished picture) is decoded once.
+QImage decodeRemembered(const std::vector<std::uint8_t>& bytes) {
+    static std::mutex lock;
+    static std::vector<std::uint8_t> lastBytes;
+    static QImage lastImage;
+    {
+        const std::scoped_lock held(lock);
+        if (bytes == lastBytes)
+            return lastImage;
+    }
+    QImage image = decodePicture(bytes);
+    const std::scoped_lock held(lock);
+    lastBytes = bytes;
+    lastImage = image;
+    return image;
+}
+
 // A well-formed 24-bit bitmap (every canvas image is one) is copied row by row; anything else
 // goes through the decoder, which refuses PNG as picture handles do.
 QImage decodeBackground(const ImageBytes& bytes) {
@@ -22,7 +41,7 @@ QImage decodeBackground(const ImageBytes& bytes) {
         return {};
     if (bytes.isWellFormed())
         return qImageFromImageBytes(bytes);
-    return decodePicture(bytes.bytes());
+    return decodeRemembered(bytes.bytes());
 }
 
 // Copies the part of an opaque Format_BGR888 picture placed at `at` that lies on the target, row
@@ -121,12 +140,17 @@ void Canvas::drawPicture(const PictureHandle& picture, int left, int top, int wi
 }
 
 const QImage& Canvas::scaledPicture(const PictureHandle& picture, QSize size) {
-    if (scaled_.id != picture.id() || scaled_.size != size) {
-        QImage shrunk = smoothlyScaled(picture.image(), size);
+    if (scaled_.id == picture.id() && scaled_.size == size)
+        return scaled_.image;
+    // Another canvas may have shrunk this picture to this size already.
+    QImage shrunk = picture.shrunkCopy(size);
+    if (shrunk.isNull()) {
+        shrunk = smoothlyScaled(picture.image(), size);
         if (!shrunk.hasAlphaChannel())
             shrunk.convertTo(QImage::Format_BGR888);
-        scaled_ = {picture.id(), size, std::move(shrunk)};
+        picture.keepShrunkCopy(size, shrunk);
     }
+    scaled_ = {picture.id(), size, std::move(shrunk)};
     return scaled_.image;
 }
 
