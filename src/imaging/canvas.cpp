@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 #include <QPainter>
 #include <QPen>
@@ -15,6 +16,61 @@ namespace {
 
 constexpr Colour kOutside = 0xFFFFFFFFu;
 
+// The last picture file decoded for a background, remembered with its bytes: the same scene set
+// on a fresh canvas (every build of the finished picture) is decoded once.
+QImage decodeRemembered(const std::vector<std::uint8_t>& bytes) {
+    static std::mutex lock;
+    static std::vector<std::uint8_t> lastBytes;
+    static QImage lastImage;
+    {
+        const std::scoped_lock held(lock);
+        if (bytes == lastBytes)
+            return lastImage;
+    }
+    QImage image = decodePicture(bytes);
+    const std::scoped_lock held(lock);
+    lastBytes = bytes;
+    lastImage = image;
+    return image;
+}
+
+// The picture in Format_BGR888. The last conversion is remembered with its source, so the same
+// decoded scene set on fresh canvases is converted once.
+QImage asBgr888(const QImage& picture) {
+    if (picture.format() == QImage::Format_BGR888)
+        return picture;
+    static std::mutex lock;
+    static QImage lastSource;
+    static QImage lastConverted;
+    {
+        const std::scoped_lock held(lock);
+        if (!lastSource.isNull() && lastSource.cacheKey() == picture.cacheKey())
+            return lastConverted;
+    }
+    QImage converted = picture.convertToFormat(QImage::Format_BGR888);
+    const std::scoped_lock held(lock);
+    lastSource = picture;
+    lastConverted = converted;
+    return converted;
+}
+
+// A Format_BGR888 image of one colour: the first row set pixel by pixel, the rest copies of it.
+QImage filledBgr888(QSize size, Colour colour) {
+    QImage image(size, QImage::Format_BGR888);
+    if (image.isNull())
+        return image;
+    const QColor rgb = toQColor(colour);
+    const uchar pixel[3] = {static_cast<uchar>(rgb.blue()), static_cast<uchar>(rgb.green()),
+                            static_cast<uchar>(rgb.red())};
+    uchar* first = image.scanLine(0);
+    for (int x = 0; x < size.width(); ++x)
+        std::memcpy(first + x * 3, pixel, 3);
+    const std::size_t rowBytes = static_cast<std::size_t>(size.width()) * 3;
+    for (int y = 1; y < size.height(); ++y)
+        std::memcpy(image.scanLine(y), first, rowBytes);
+    return image;
+}
+
 // A well-formed 24-bit bitmap (every canvas image is one) is copied row by row; anything else
 // goes through the decoder, which refuses PNG as picture handles do.
 QImage decodeBackground(const ImageBytes& bytes) {
@@ -22,7 +78,7 @@ QImage decodeBackground(const ImageBytes& bytes) {
         return {};
     if (bytes.isWellFormed())
         return qImageFromImageBytes(bytes);
-    return decodePicture(bytes.bytes());
+    return decodeRemembered(bytes.bytes());
 }
 
 // Copies the part of an opaque Format_BGR888 picture placed at `at` that lies on the target, row
@@ -121,12 +177,17 @@ void Canvas::drawPicture(const PictureHandle& picture, int left, int top, int wi
 }
 
 const QImage& Canvas::scaledPicture(const PictureHandle& picture, QSize size) {
-    if (scaled_.id != picture.id() || scaled_.size != size) {
-        QImage shrunk = smoothlyScaled(picture.image(), size);
+    if (scaled_.id == picture.id() && scaled_.size == size)
+        return scaled_.image;
+    // Another canvas may have shrunk this picture to this size already.
+    QImage shrunk = picture.shrunkCopy(size);
+    if (shrunk.isNull()) {
+        shrunk = smoothlyScaled(picture.image(), size);
         if (!shrunk.hasAlphaChannel())
             shrunk.convertTo(QImage::Format_BGR888);
-        scaled_ = {picture.id(), size, std::move(shrunk)};
+        picture.keepShrunkCopy(size, shrunk);
     }
+    scaled_ = {picture.id(), size, std::move(shrunk)};
     return scaled_.image;
 }
 
@@ -177,9 +238,8 @@ QImage Canvas::composeBackground(QSize size) const {
     // An opaque picture of exactly the canvas's size covers it: no fill, at most a conversion
     // (none for a canvas image set back as the background).
     if (decodedBackground_.size() == size && !decodedBackground_.hasAlphaChannel())
-        return decodedBackground_.convertToFormat(QImage::Format_BGR888);
-    QImage composed(size, QImage::Format_BGR888);
-    composed.fill(toQColor(backgroundColour_));
+        return asBgr888(decodedBackground_);
+    QImage composed = filledBgr888(size, backgroundColour_);
     const QRect target = centredShrinkRect(decodedBackground_.size(), size);
     if (!target.isEmpty()) {
         QPainter painter(&composed);

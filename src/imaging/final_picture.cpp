@@ -22,21 +22,29 @@ void drawBackground(Canvas& background, const FinalPictureSources& sources) {
         background.setBackgroundPicture(std::vector<std::uint8_t>());
 }
 
-void drawSubject(FinalPictureLayers& layers, const SubjectState& subject) {
+// Returns the subject layer's bitmap, which is also what the subject canvas now shows: each layer
+// is converted to a bitmap once and handed on, not read back from its canvas.
+ImageBytes drawSubject(FinalPictureLayers& layers, const SubjectState& subject) {
     const QRect rect = subject.outputRect();
     layers.scratch.drawPicture(subject.subjectPicture, rect.left(), rect.top(), rect.width(),
                                rect.height());
-    layers.subject.setBackgroundPicture(layers.scratch.image());
+    ImageBytes layer = layers.scratch.image();
+    layers.subject.setBackgroundPicture(layer);
+    return layer;
 }
 
-void buildMask(FinalPictureLayers& layers, const FinalPictureSources& sources) {
+// The mask as the mask canvas now shows it.
+ImageBytes buildMask(FinalPictureLayers& layers, const FinalPictureSources& sources,
+                     const ImageBytes& subjectLayer) {
     if (sources.retouchedMask) {
         layers.mask.setBackgroundPicture(*sources.retouchedMask);
-        return;
+        return layers.mask.image();
     }
-    layers.mask.setBackgroundPicture(buildKeyMask(layers.subject.image(), layers.background.width(),
-                                                  layers.background.height(), sources.keyColour,
-                                                  sources.tolerance));
+    ImageBytes mask =
+        buildKeyMask(subjectLayer, layers.background.width(), layers.background.height(),
+                     sources.keyColour, sources.tolerance);
+    layers.mask.setBackgroundPicture(mask);
+    return mask;
 }
 
 ImageBytes stackForeground(FinalPictureLayers& layers, const QImage& overlay) {
@@ -57,10 +65,10 @@ ImageBytes buildFinalPicture(FinalPictureLayers layers, const FinalPictureSource
     layers.scratch.setBackgroundColour(sources.keyColour);
     drawBackground(layers.background, sources);
     static const SubjectState none;
-    drawSubject(layers, sources.subject ? *sources.subject : none);
-    buildMask(layers, sources);
+    const ImageBytes subjectLayer = drawSubject(layers, sources.subject ? *sources.subject : none);
+    const ImageBytes mask = buildMask(layers, sources, subjectLayer);
     layers.blend.setBackgroundPicture(
-        blendThroughMask(layers.background.image(), layers.subject.image(), layers.mask.image()));
+        blendThroughMask(layers.background.image(), subjectLayer, mask));
     layers.scratch.clear();
     return stackForeground(layers, sources.overlay);
 }

@@ -45,15 +45,30 @@ bool openPictureFile(QFile& file, const QString& path) {
 
 PictureHandle::PictureHandle(QImage image) : id_(nextPictureId()), image_(std::move(image)) {}
 
-PictureHandle::PictureHandle(PictureHandle&& other) noexcept
-    : id_(std::exchange(other.id_, 0)), image_(std::exchange(other.image_, QImage())) {}
+PictureHandle::PictureHandle(PictureHandle&& other) noexcept {
+    *this = std::move(other);
+}
 
 PictureHandle& PictureHandle::operator=(PictureHandle&& other) noexcept {
     if (this != &other) {
+        const std::scoped_lock lock(shrunkLock_, other.shrunkLock_);
         id_ = std::exchange(other.id_, 0);
         image_ = std::exchange(other.image_, QImage());
+        shrunkSize_ = std::exchange(other.shrunkSize_, QSize());
+        shrunk_ = std::exchange(other.shrunk_, QImage());
     }
     return *this;
+}
+
+QImage PictureHandle::shrunkCopy(QSize size) const {
+    const std::scoped_lock lock(shrunkLock_);
+    return size == shrunkSize_ ? shrunk_ : QImage();
+}
+
+void PictureHandle::keepShrunkCopy(QSize size, QImage copy) const {
+    const std::scoped_lock lock(shrunkLock_);
+    shrunkSize_ = size;
+    shrunk_ = std::move(copy);
 }
 
 PictureHandle loadPicture(std::span<const std::uint8_t> bytes) {
@@ -88,8 +103,7 @@ PictureHandle loadPictureFile(const QString& path) {
 }
 
 void releasePicture(PictureHandle& handle) {
-    handle.id_ = 0;
-    handle.image_ = QImage();
+    handle = PictureHandle();
 }
 
 QSize pictureFileSize(const QString& path) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <span>
 
 #include <QImage>
@@ -26,6 +27,11 @@ public:
     int width() const { return image_.width(); }
     int height() const { return image_.height(); }
 
+    // The last shrunk copy of the picture kept by keepShrunkCopy, when it was made for `size`;
+    // else a null image. Lets every canvas drawing this picture at the same size share one rescale.
+    QImage shrunkCopy(QSize size) const;
+    void keepShrunkCopy(QSize size, QImage copy) const;
+
 private:
     friend PictureHandle loadPicture(std::span<const std::uint8_t> bytes);
     friend PictureHandle loadPictureAtLeast(std::span<const std::uint8_t> bytes, QSize minimumSize);
@@ -39,6 +45,10 @@ private:
 
     std::uint32_t id_ = 0;
     QImage image_;
+    // A cache beside the picture; guarded as handles may be drawn from more than one thread.
+    mutable std::mutex shrunkLock_;
+    mutable QSize shrunkSize_;
+    mutable QImage shrunk_;
 };
 
 // Loads JPEG, bitmap, icon, cursor or GIF bytes (recognised by their first bytes); a null handle

@@ -388,6 +388,24 @@ TEST(Canvas, KeptShrunkPicturesNeverStandInForAnotherPictureOrSize) {
     EXPECT_EQ(canvas.pointColour(5, 5), colourFromQColor(kTopRight));
 }
 
+TEST(Canvas, CanvasesShareOneShrunkCopyOfAPictureAtTheSameSize) {
+    PictureHandle picture = loadPicture(bitmapBytes(quarters(100, 100)));
+    Canvas first(64, 48, kBackdrop);
+    first.drawPicture(picture, 3, 2, 40, 30);
+    const QImage kept = picture.shrunkCopy(QSize(40, 30));
+    ASSERT_FALSE(kept.isNull());
+    EXPECT_TRUE(picture.shrunkCopy(QSize(40, 31)).isNull());
+
+    Canvas second(64, 48, kBackdrop);
+    second.drawPicture(picture, 3, 2, 40, 30);
+    EXPECT_EQ(second.image(), first.image());
+    EXPECT_EQ(picture.shrunkCopy(QSize(40, 30)).cacheKey(), kept.cacheKey()) << "no new rescale";
+
+    const PictureHandle moved = std::move(picture);
+    EXPECT_EQ(moved.shrunkCopy(QSize(40, 30)).cacheKey(), kept.cacheKey());
+    EXPECT_TRUE(picture.shrunkCopy(QSize(40, 30)).isNull());
+}
+
 TEST(Canvas, DrawPictureAveragesWhenShrinkingStrongly) {
     // Every third column white: each pixel of the 1/8 size averages 8 columns, 2 or 3 of them
     // white (64 or 96), where sampling a few source pixels would give black or bright columns.

@@ -7,6 +7,7 @@
 
 #include "chroma_key_reference.h"
 #include "imaging/bitmap_conversion.h"
+#include "imaging/codecs/jpeg_encoder.h"
 #include "imaging/picture_handle.h"
 #include "test_pictures.h"
 
@@ -72,6 +73,26 @@ TEST_F(FinalPictureTest, TheSubjectOnAGalleryPictureEqualsAnIndependentCompositi
     EXPECT_EQ(pixel(picture, 370, 370), kBlue); // the backdrop keyed away
     EXPECT_EQ(layers.stack.objectCount(), 0);
     EXPECT_EQ(layers.scratch.image().pixel(580, 510), kKey) << "the scratch is cleared";
+}
+
+// Later builds on fresh layers reuse the shrunk subject and the decoded scene; the picture is
+// the same, and a changed scene or placement is drawn anew.
+TEST_F(FinalPictureTest, RepeatedBuildsOnFreshLayersGiveTheSamePicture) {
+    QImage scene(1024, 768, QImage::Format_RGB32);
+    scene.fill(toQColor(kBlue));
+    QPainter(&scene).fillRect(0, 0, 300, 768, toQColor(kYellow));
+    const std::vector<std::uint8_t> jpeg = encodeJpeg(scene, 90);
+    sources.backgroundPicture = jpeg;
+    const ImageBytes first = buildFinalPicture(layers.refs(), sources);
+    FinalPictureCanvases fresh;
+    EXPECT_EQ(buildFinalPicture(fresh.refs(), sources).bytes(), first.bytes());
+    EXPECT_EQ(first.bytes(), expected(jpeg).bytes());
+
+    gallery = solidBytes(1024, 768, kBlue);
+    sources.backgroundPicture = gallery;
+    subject.offsetX = 10;
+    FinalPictureCanvases other;
+    EXPECT_EQ(buildFinalPicture(other.refs(), sources).bytes(), expected(gallery).bytes());
 }
 
 TEST_F(FinalPictureTest, TheForegroundLiesOverThePictureAtFullSize) {

@@ -118,9 +118,11 @@ TEST(PictureHandle, MovingTransfersThePictureAndLeavesTheSourceNull) {
 TEST(PictureHandle, ReleaseFreesThePictureAndIsHarmlessOnNull) {
     PictureHandle handle = loadPicture(quadrantBitmap());
     ASSERT_TRUE(handle);
+    handle.keepShrunkCopy(QSize(2, 2), QImage(2, 2, QImage::Format_RGB32));
     releasePicture(handle);
     EXPECT_EQ(handle.id(), 0u);
     EXPECT_TRUE(handle.image().isNull());
+    EXPECT_TRUE(handle.shrunkCopy(QSize(2, 2)).isNull());
 
     releasePicture(handle);
     PictureHandle none;

@@ -36,7 +36,28 @@ private:
 constexpr J_COLOR_SPACE kRgb32ColourSpace =
     Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRX : JCS_EXT_XRGB;
 
+// How the compressor reads the rows of an image of this format; JCS_UNKNOWN when it needs a
+// conversion first. The colour conversion inside libjpeg gives the same result from each layout.
+struct RowLayout {
+    J_COLOR_SPACE space = JCS_UNKNOWN;
+    int components = 0;
+};
+
+RowLayout rowLayout(QImage::Format format) {
+    switch (format) {
+    case QImage::Format_RGB32:
+        return {kRgb32ColourSpace, 4};
+    case QImage::Format_BGR888:
+        return {JCS_EXT_BGR, 3};
+    case QImage::Format_RGB888:
+        return {JCS_EXT_RGB, 3};
+    default:
+        return {};
+    }
+}
+
 bool compress(JpegSink& sink, const QImage& image, int quality) {
+    const RowLayout layout = rowLayout(image.format());
     if (setjmp(sink.jump()))
         return false;
     jpeg_compress_struct& info = sink.info();
@@ -44,8 +65,8 @@ bool compress(JpegSink& sink, const QImage& image, int quality) {
     jpeg_mem_dest(&info, sink.buffer(), sink.size());
     info.image_width = static_cast<JDIMENSION>(image.width());
     info.image_height = static_cast<JDIMENSION>(image.height());
-    info.input_components = 4;
-    info.in_color_space = kRgb32ColourSpace;
+    info.input_components = layout.components;
+    info.in_color_space = layout.space;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, quality, TRUE);
     jpeg_start_compress(&info, TRUE);
@@ -62,9 +83,12 @@ bool compress(JpegSink& sink, const QImage& image, int quality) {
 std::vector<std::uint8_t> encodeJpeg(const QImage& image, int quality) {
     if (image.isNull())
         return {};
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    // Opaque layouts the compressor reads as they are; the others become RGB32 first.
+    const QImage rows = rowLayout(image.format()).space == JCS_UNKNOWN
+                            ? image.convertToFormat(QImage::Format_RGB32)
+                            : image;
     JpegSink sink;
-    if (!compress(sink, rgb, quality))
+    if (!compress(sink, rows, quality))
         return {};
     return sink.bytes();
 }

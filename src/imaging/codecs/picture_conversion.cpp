@@ -5,11 +5,12 @@
 #include <QImageWriter>
 
 #include "core/atomic_file.h"
+#include "imaging/bitmap_conversion.h"
+#include "imaging/bitmap_view.h"
 #include "imaging/codecs/gif_codec.h"
 #include "imaging/codecs/jpeg_encoder.h"
-#include "imaging/codecs/tiff_codec.h"
-#include "imaging/bitmap_conversion.h"
 #include "imaging/codecs/picture_decoder.h"
+#include "imaging/codecs/tiff_codec.h"
 
 namespace {
 
@@ -18,7 +19,11 @@ bool isFormatNumber(int format) {
            format <= static_cast<int>(ConvertedFormat::Png);
 }
 
-QImage decodeAny(std::span<const std::uint8_t> bytes) {
+QImage decodeAny(std::span<const std::uint8_t> bytes, ConvertedFormat format) {
+    // A canvas bitmap (what the booth saves) going to JPEG is its rows already: copied, not
+    // decoded, and handed to the encoder in their own layout.
+    if (format == ConvertedFormat::Jpeg && BitmapView(bytes).isWellFormed())
+        return qImageFromBitmapBytes(bytes);
     if (looksLikeTiff(bytes))
         return decodeTiff(bytes);
     return decodePicture(bytes, PngPolicy::Accept);
@@ -55,10 +60,11 @@ bool convertPicture(std::span<const std::uint8_t> bytes, int format, const QStri
                     std::vector<std::uint8_t>& encoded) {
     if (!isFormatNumber(format))
         return false;
-    const QImage image = decodeAny(bytes);
+    const auto converted = static_cast<ConvertedFormat>(format);
+    const QImage image = decodeAny(bytes, converted);
     if (image.isNull())
         return false;
-    std::vector<std::uint8_t> result = encode(image, static_cast<ConvertedFormat>(format));
+    std::vector<std::uint8_t> result = encode(image, converted);
     if (result.empty())
         return false;
     const QString path = outputPath.trimmed();

@@ -4,13 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include "picture_fixtures.h"
 #include "core/atomic_file.h"
-#include "imaging/codecs/picture_conversion.h"
 #include "imaging/bitmap_conversion.h"
 #include "imaging/canvas.h"
 #include "imaging/codecs/jpeg_decoder.h"
+#include "imaging/codecs/jpeg_encoder.h"
+#include "imaging/codecs/picture_conversion.h"
 #include "imaging/codecs/picture_decoder.h"
+#include "picture_fixtures.h"
 
 namespace {
 
@@ -73,6 +74,36 @@ TEST_F(ConvertPictureTest, CanvasImageBecomesJpegFileOfTheSameSize) {
         convertPicture(canvas.image().bytes(), 2, QStringLiteral(" %1 ").arg(out), encoded));
     EXPECT_EQ(fileBytes(out), encoded);
     EXPECT_EQ(jpegSize(encoded), QSize(128, 96));
+}
+
+// Fine detail in every channel, so a byte lost or swapped on the way to the encoder shows.
+QImage noisyImage(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y,
+                           qRgb((x * 37 + y * 11) % 256, (x * y + 7) % 256, (x ^ y) * 5 % 256));
+    return image;
+}
+
+TEST(JpegEncoder, EveryOpaqueRowLayoutGivesTheSameBytes) {
+    const QImage image = noisyImage(67, 41);
+    const Bytes expected = encodeJpeg(image);
+    ASSERT_FALSE(expected.empty());
+    for (const QImage::Format format :
+         {QImage::Format_BGR888, QImage::Format_RGB888, QImage::Format_ARGB32})
+        EXPECT_EQ(encodeJpeg(image.convertToFormat(format)), expected) << format;
+}
+
+// A canvas bitmap goes to the encoder as its own rows; the bytes are those of the decoded pixels.
+TEST_F(ConvertPictureTest, BitmapToJpegEqualsEncodingTheDecodedPixels) {
+    for (const int width : {64, 67}) { // with and without row fill
+        const Bytes bitmap = bitmapOf(noisyImage(width, 41));
+        Bytes encoded;
+        ASSERT_TRUE(convertPicture(bitmap, 2, QString(), encoded));
+        EXPECT_EQ(encoded, encodeJpeg(decodePicture(bitmap).convertToFormat(QImage::Format_RGB32)))
+            << width;
+    }
 }
 
 // Each format decodes back to the picture: exactly, except JPEG, which is close.

@@ -1,0 +1,177 @@
+// Building the finished 1024 x 768 picture from a 12-megapixel camera subject, beside a bare
+// blendThroughMask of the same size (the yardstick: a build may cost at most 4 times that blend),
+// and saving it as JPEG beside libjpeg-turbo's own encode of the same pixels (at most 1.3 times).
+#include <cstdio> // jpeglib.h expects FILE and size_t to be declared
+#include <cstdlib>
+#include <vector>
+
+#include <jpeglib.h>
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageWriter>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include "booth_photo.h"
+#include "capture/subject_file.h"
+#include "core/atomic_file.h"
+#include "imaging/allocator_tuning.h"
+#include "imaging/bitmap_conversion.h"
+#include "imaging/chroma_key.h"
+#include "imaging/codecs/jpeg_encoder.h"
+#include "imaging/codecs/picture_conversion.h"
+#include "imaging/final_picture.h"
+
+namespace {
+
+constexpr int kWidth = FinalPictureCanvases::kWidth;
+constexpr int kHeight = FinalPictureCanvases::kHeight;
+const Colour kKey = colourFromRgb(20, 176, 42);
+
+QImage gradient(QColor from, QColor to) {
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    QLinearGradient fill(0, 0, kWidth, kHeight);
+    fill.setColorAt(0, from);
+    fill.setColorAt(1, to);
+    QPainter(&image).fillRect(image.rect(), fill);
+    return image;
+}
+
+// A foreground as the booth reads it from a PNG: a frame band with a see-through middle.
+QImage decodedForeground() {
+    QImage frame(kWidth, kHeight, QImage::Format_ARGB32);
+    frame.fill(Qt::transparent);
+    {
+        QPainter painter(&frame);
+        painter.fillRect(0, 0, kWidth, 80, QColor(240, 200, 20, 220));
+        painter.fillRect(0, kHeight - 80, kWidth, 80, QColor(20, 60, 240, 160));
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, "png").write(frame);
+    return QImage::fromData(png, "png");
+}
+
+struct Sources {
+    QTemporaryDir folder;
+    QString photoPath = folder.filePath(QStringLiteral("photo.jpg"));
+    std::vector<std::uint8_t> gallery = encodeJpeg(gradient(Qt::darkBlue, Qt::cyan), 90);
+    QImage foreground = decodedForeground();
+    SubjectState subject;
+
+    Sources() {
+        writeFileAtomically(photoPath, encodeJpeg(boothPhoto(), 90));
+        SubjectFile file = loadSubjectFile(photoPath);
+        subject.subjectPicture = std::move(file.picture);
+        subject.subjectWidth = file.naturalSize.width();
+        subject.subjectHeight = file.naturalSize.height();
+        subject.resetPlacement();
+    }
+
+    FinalPictureSources finalSources() const {
+        FinalPictureSources sources;
+        sources.subject = &subject;
+        sources.keyColour = kKey;
+        sources.tolerance = 85;
+        sources.plainColour = kWhite;
+        sources.backgroundPicture = gallery;
+        sources.overlay = foreground;
+        return sources;
+    }
+};
+
+const Sources& sources() {
+    static const Sources all;
+    return all;
+}
+
+// The finished picture as the save and preview build it.
+const ImageBytes& finishedPicture() {
+    static const ImageBytes picture = [] {
+        FinalPictureCanvases canvases;
+        return buildFinalPicture(canvases.refs(), sources().finalSources());
+    }();
+    return picture;
+}
+
+void BM_BareBlendThroughMask(benchmark::State& state) {
+    const ImageBytes background = imageBytesFromQImage(gradient(Qt::black, Qt::white));
+    const ImageBytes subject = imageBytesFromQImage(gradient(Qt::red, Qt::green));
+    const ImageBytes mask = imageBytesFromQImage(gradient(Qt::black, Qt::white));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(blendThroughMask(background, subject, mask));
+}
+
+// Each build on fresh canvases, as the preview window and the save button do.
+void BM_BuildFinalPicture(benchmark::State& state) {
+    const FinalPictureSources all = sources().finalSources();
+    for (auto _ : state) {
+        FinalPictureCanvases canvases;
+        benchmark::DoNotOptimize(buildFinalPicture(canvases.refs(), all));
+    }
+}
+
+// libjpeg-turbo alone: the bitmap's bottom-up BGR rows straight into the compressor.
+void BM_LibjpegEncode(benchmark::State& state) {
+    const ImageBytes& picture = finishedPicture();
+    const QImage rows = qImageFromImageBytes(picture);
+    for (auto _ : state) {
+        jpeg_compress_struct info{};
+        jpeg_error_mgr errors{};
+        info.err = jpeg_std_error(&errors);
+        jpeg_create_compress(&info);
+        unsigned char* buffer = nullptr;
+        unsigned long size = 0;
+        jpeg_mem_dest(&info, &buffer, &size);
+        info.image_width = kWidth;
+        info.image_height = kHeight;
+        info.input_components = 3;
+        info.in_color_space = JCS_EXT_BGR;
+        jpeg_set_defaults(&info);
+        jpeg_set_quality(&info, kDefaultJpegQuality, TRUE);
+        jpeg_start_compress(&info, TRUE);
+        while (info.next_scanline < info.image_height) {
+            auto* row =
+                const_cast<JSAMPLE*>(rows.constScanLine(static_cast<int>(info.next_scanline)));
+            jpeg_write_scanlines(&info, &row, 1);
+        }
+        jpeg_finish_compress(&info);
+        jpeg_destroy_compress(&info);
+        benchmark::DoNotOptimize(buffer);
+        std::free(buffer);
+    }
+}
+
+// What the save button does with the finished picture for a ".jpg" name.
+void BM_ConvertPictureToJpeg(benchmark::State& state) {
+    const ImageBytes& picture = finishedPicture();
+    std::vector<std::uint8_t> encoded;
+    for (auto _ : state) {
+        convertPicture(picture.bytes(), static_cast<int>(ConvertedFormat::Jpeg), QString(),
+                       encoded);
+        benchmark::DoNotOptimize(encoded.data());
+    }
+}
+
+BENCHMARK(BM_BareBlendThroughMask)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BuildFinalPicture)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LibjpegEncode)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ConvertPictureToJpeg)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv) {
+    keepImageBuffersInHeap();
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
