@@ -2,7 +2,6 @@
 // working size, the same in retouch mode (which adds the 1024 x 768 output mask), a zoom click
 // (the subject drawn at a new size), and a bare 1024 x 768 blend as the yardstick.
 #include <QBuffer>
-#include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -11,7 +10,6 @@
 
 #include "booth_layers.h"
 #include "booth_photo.h"
-#include "imaging/allocator_tuning.h"
 #include "imaging/bitmap_conversion.h"
 #include "imaging/chroma_key.h"
 #include "imaging/composition.h"
@@ -91,13 +89,3 @@ BENCHMARK(BM_RebuildCompositeMoveClickRetouch)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RebuildCompositeZoomClick)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    keepImageBuffersInHeap(); // as the program does at start
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

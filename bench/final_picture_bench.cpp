@@ -8,7 +8,6 @@
 #include <jpeglib.h>
 
 #include <QBuffer>
-#include <QGuiApplication>
 #include <QImage>
 #include <QImageWriter>
 #include <QLinearGradient>
@@ -20,7 +19,6 @@
 #include "booth_photo.h"
 #include "capture/subject_file.h"
 #include "core/atomic_file.h"
-#include "imaging/allocator_tuning.h"
 #include "imaging/bitmap_conversion.h"
 #include "imaging/chroma_key.h"
 #include "imaging/codecs/jpeg_encoder.h"
@@ -165,13 +163,3 @@ BENCHMARK(BM_LibjpegEncode)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ConvertPictureToJpeg)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
-
-int main(int argc, char** argv) {
-    keepImageBuffersInHeap();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -6,7 +6,6 @@
 
 #include <jpeglib.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -19,7 +18,6 @@
 #include "booth_photo.h"
 #include "imaging/codecs/jpeg_encoder.h"
 #include "capture/subject_file.h"
-#include "imaging/allocator_tuning.h"
 #include "imaging/bitmap_conversion.h"
 #include "imaging/composition.h"
 
@@ -98,13 +96,3 @@ BENCHMARK(BM_LoadSubjectAndFirstComposite)->Unit(benchmark::kMillisecond)->UseRe
 BENCHMARK(BM_LoadSubjectAndFirstCompositeRetouch)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
-
-int main(int argc, char** argv) {
-    keepImageBuffersInHeap();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
