@@ -57,6 +57,11 @@ MainWindow::MainWindow(AppEnvironment environment, QWidget* parent)
 
 MainWindow::~MainWindow() = default;
 
+AdjustmentBars MainWindow::adjustmentBars() const {
+    return {ui_->容差滚动条,      ui_->编辑框_容差调节, ui_->缩放滚动条,
+            ui_->编辑框_缩放调节, ui_->移动滚动条,      ui_->编辑框_移动调节};
+}
+
 void MainWindow::buildComposition() {
     Ui::MainWindow& ui = *ui_;
     composition_ = std::make_unique<BoothComposition>(
@@ -66,21 +71,15 @@ void MainWindow::buildComposition() {
                             ui.颜色选择器_单色, ui.按钮_下层, ui.按钮_手动修补},
         state_);
     placement_ = new PlacementController(
-        PlacementControls{ui.容差滚动条, ui.编辑框_容差调节, ui.缩放滚动条, ui.编辑框_缩放调节,
-                          ui.移动滚动条, ui.编辑框_移动调节, ui.按钮_左移, ui.按钮_右移,
-                          ui.按钮_上移, ui.按钮_下移, ui.按钮_放大, ui.按钮_缩小, ui.按钮_下层,
-                          ui.动画框2, ui.单选框_正常模式},
+        PlacementControls{adjustmentBars(), ui.按钮_左移, ui.按钮_右移, ui.按钮_上移, ui.按钮_下移,
+                          ui.按钮_放大, ui.按钮_缩小, ui.按钮_下层, ui.动画框2, ui.单选框_正常模式},
         state_, *composition_, this);
     preview_ = new PreviewController(
         PreviewControls{this,
                         ui.按钮_预览,
-                        ui.编辑框_容差调节,
-                        ui.颜色选择器_单色,
                         ui.单选框_用户图库,
                         ui.单选框_单色模式,
                         {ui.图片框1, ui.图片框2, ui.图片框3, ui.图片框4, ui.图片框5},
-                        ui.按钮_手动修补,
-                        ui.按钮_下层,
                         ui.画板9_蒙版,
                         ui.动画框2},
         state_, *composition_, this);
@@ -150,9 +149,8 @@ void MainWindow::buildEditRecords() {
         },
         [this] { return subject_->subjectFilePath(); }};
     editRecords_ = new EditRecordController(
-        EditRecordControls{this, ui.容差滚动条, ui.编辑框_容差调节, ui.缩放滚动条,
-                           ui.编辑框_缩放调节, ui.移动滚动条, ui.编辑框_移动调节, ui.按钮_下层},
-        std::move(actions), environment_, state_, *composition_, galleryPager_.keyMaterial(), this);
+        EditRecordControls{this, adjustmentBars(), ui.按钮_下层}, std::move(actions), environment_,
+        state_, *composition_, galleryPager_.keyMaterial(), this);
     connect(save_, &SaveController::pictureSaved, editRecords_,
             &EditRecordController::writeRecordBeside);
     connect(subject_, &SubjectController::editRecordChosen, editRecords_,

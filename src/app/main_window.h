@@ -13,6 +13,7 @@ namespace Ui {
 class MainWindow;
 }
 
+struct AdjustmentBars;
 class BackgroundSelector;
 class BoothComposition;
 class CameraController;
@@ -54,6 +55,7 @@ signals:
     void exitRequested(int code);
 
 private:
+    AdjustmentBars adjustmentBars() const;
     void buildComposition();
     void buildGallery();
     void buildCapture();

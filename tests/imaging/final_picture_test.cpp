@@ -24,12 +24,6 @@ std::vector<std::uint8_t> photoBytes() {
     return bitmapBytes(personOnBackdrop(toQColor(kKey), toQColor(kRed)));
 }
 
-std::vector<std::uint8_t> solidBytes(int width, int height, Colour colour) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(toQColor(colour));
-    return imageBytesFromQImage(image).takeBytes();
-}
-
 class FinalPictureTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -61,7 +55,7 @@ protected:
     Colour pixel(const ImageBytes& picture, int x, int y) const { return picture.pixel(x, y); }
 
     SubjectState subject;
-    std::vector<std::uint8_t> gallery = solidBytes(1024, 768, kBlue);
+    std::vector<std::uint8_t> gallery = bitmapBytes(solid(1024, 768, toQColor(kBlue)));
     FinalPictureSources sources;
     FinalPictureCanvases layers;
 };
@@ -88,7 +82,7 @@ TEST_F(FinalPictureTest, RepeatedBuildsOnFreshLayersGiveTheSamePicture) {
     EXPECT_EQ(buildFinalPicture(fresh.refs(), sources).bytes(), first.bytes());
     EXPECT_EQ(first.bytes(), expected(jpeg).bytes());
 
-    gallery = solidBytes(1024, 768, kBlue);
+    gallery = bitmapBytes(solid(1024, 768, toQColor(kBlue)));
     sources.backgroundPicture = gallery;
     subject.offsetX = 10;
     FinalPictureCanvases other;

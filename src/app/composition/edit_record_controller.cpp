@@ -48,9 +48,9 @@ EditRecordController::EditRecordController(const EditRecordControls& controls,
 EditRecord EditRecordController::record() const {
     EditRecord r;
     r.keyColour = state_.keyColour;
-    r.tolerance = numberFromText(controls_.toleranceBox->text());
-    r.zoomStep = numberFromText(controls_.zoomBox->text());
-    r.moveStep = numberFromText(controls_.moveBox->text());
+    r.tolerance = numberFromText(controls_.bars.toleranceBox->text());
+    r.zoomStep = numberFromText(controls_.bars.zoomBox->text());
+    r.moveStep = numberFromText(controls_.bars.moveBox->text());
     const SubjectState::Placement placement = state_.subject.placement();
     r.offsetX = placement.offsetX;
     r.offsetY = placement.offsetY;
@@ -92,9 +92,9 @@ void EditRecordController::restore(const QString& recordPath) {
     if (r->sourceFile.isEmpty() || !QFileInfo(source).isFile() || !actions_.loadSubject(source))
         missing << QStringLiteral("原始照片");
     actions_.commitKeyColour(static_cast<Colour>(r->keyColour));
-    setAdjustment(controls_.toleranceBar, controls_.toleranceBox, r->tolerance);
-    setAdjustment(controls_.zoomBar, controls_.zoomBox, r->zoomStep);
-    setAdjustment(controls_.moveBar, controls_.moveBox, r->moveStep);
+    setAdjustment(controls_.bars.toleranceBar, controls_.bars.toleranceBox, r->tolerance);
+    setAdjustment(controls_.bars.zoomBar, controls_.bars.zoomBox, r->zoomStep);
+    setAdjustment(controls_.bars.moveBar, controls_.bars.moveBox, r->moveStep);
     state_.subject.setPlacement({r->offsetX, r->offsetY, r->widthDelta, r->heightDelta});
     if (controls_.layerButton->isEnabled())
         controls_.layerButton->setText(r->overlayInFront ? captions::kSubjectBelow

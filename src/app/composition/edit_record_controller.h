@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "app/app_environment.h"
+#include "app/composition/adjustment_bars.h"
 #include "core/edit_record.h"
 #include "imaging/colour.h"
 
@@ -19,13 +20,8 @@ struct GalleryRow;
 
 // The controls an edit record is read from and put back into.
 struct EditRecordControls {
-    QWidget* window = nullptr;          // parent of the messages
-    QScrollBar* toleranceBar = nullptr; // 容差滚动条
-    QLineEdit* toleranceBox = nullptr;  // 编辑框_容差调节
-    QScrollBar* zoomBar = nullptr;      // 缩放滚动条
-    QLineEdit* zoomBox = nullptr;       // 编辑框_缩放调节
-    QScrollBar* moveBar = nullptr;      // 移动滚动条
-    QLineEdit* moveBox = nullptr;       // 编辑框_移动调节
+    QWidget* window = nullptr; // parent of the messages
+    AdjustmentBars bars;
     QPushButton* layerButton = nullptr; // 按钮_下层
 };
 

@@ -23,16 +23,16 @@ constexpr int kMoveReset = 10;
 PlacementController::PlacementController(const PlacementControls& controls, BoothState& state,
                                          BoothComposition& composition, QObject* parent)
     : QObject(parent), controls_(controls), state_(state), composition_(composition) {
-    connectBar(controls_.toleranceBar, controls_.toleranceBox, kToleranceReset, true);
-    connectBar(controls_.zoomBar, controls_.zoomBox, kZoomReset, false);
-    connectBar(controls_.moveBar, controls_.moveBox, kMoveReset, false);
+    connectBar(controls_.bars.toleranceBar, controls_.bars.toleranceBox, kToleranceReset, true);
+    connectBar(controls_.bars.zoomBar, controls_.bars.zoomBox, kZoomReset, false);
+    connectBar(controls_.bars.moveBar, controls_.bars.moveBox, kMoveReset, false);
     connectButtons();
 }
 
 void PlacementController::showAdjustmentValues() {
-    controls_.toleranceBox->setText(QString::number(controls_.toleranceBar->value()));
-    controls_.zoomBox->setText(QString::number(controls_.zoomBar->value()));
-    controls_.moveBox->setText(QString::number(controls_.moveBar->value()));
+    controls_.bars.toleranceBox->setText(QString::number(controls_.bars.toleranceBar->value()));
+    controls_.bars.zoomBox->setText(QString::number(controls_.bars.zoomBar->value()));
+    controls_.bars.moveBox->setText(QString::number(controls_.bars.moveBar->value()));
 }
 
 void PlacementController::connectBar(QScrollBar* bar, QLineEdit* box, int resetValue,
@@ -68,7 +68,7 @@ void PlacementController::move(int dx, int dy) {
 }
 
 void PlacementController::zoom(Zoom direction) {
-    const int step = numberFromText(controls_.zoomBox->text());
+    const int step = numberFromText(controls_.bars.zoomBox->text());
     if (zoomSubject(state_.subject, step, direction))
         composition_.rebuildComposite();
 }
@@ -88,5 +88,5 @@ void PlacementController::toggleLayer() {
 }
 
 int PlacementController::moveStep() const {
-    return numberFromText(controls_.moveBox->text());
+    return numberFromText(controls_.bars.moveBox->text());
 }

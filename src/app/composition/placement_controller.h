@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+#include "app/composition/adjustment_bars.h"
 #include "imaging/placement.h"
 
 class AnimationBoxWidget;
@@ -15,12 +16,7 @@ struct BoothState;
 // The placement panel: the move and zoom buttons, the three adjustment bars with their boxes, and
 // the layer button with the overlay it shows or hides.
 struct PlacementControls {
-    QScrollBar* toleranceBar = nullptr;    // 容差滚动条
-    QLineEdit* toleranceBox = nullptr;     // 编辑框_容差调节
-    QScrollBar* zoomBar = nullptr;         // 缩放滚动条
-    QLineEdit* zoomBox = nullptr;          // 编辑框_缩放调节
-    QScrollBar* moveBar = nullptr;         // 移动滚动条
-    QLineEdit* moveBox = nullptr;          // 编辑框_移动调节
+    AdjustmentBars bars;
     QPushButton* left = nullptr;           // 按钮_左移
     QPushButton* right = nullptr;          // 按钮_右移
     QPushButton* up = nullptr;             // 按钮_上移

@@ -1,18 +1,14 @@
 #include "app/composition/preview_controller.h"
 
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include "app/booth_state.h"
-#include "app/captions.h"
 #include "app/composition/booth_composition.h"
 #include "app/composition/preview_window.h"
-#include "core/number_text.h"
 #include "imaging/final_picture.h"
 #include "widgets/animation_box_widget.h"
 #include "widgets/canvas_widget.h"
-#include "widgets/colour_picker.h"
 #include "widgets/picture_box.h"
 
 PreviewController::PreviewController(const PreviewControls& controls, BoothState& state,
@@ -37,7 +33,7 @@ void PreviewController::showPreview() {
     }
     composition_.composeWithCurrentMask();
     if (kept)
-        keptAt_ = {composition_.generation(), controls_.layerButton->text()};
+        keptAt_ = {composition_.generation(), composition_.settings().subjectBelowOverlay};
     controls_.previewButton->setEnabled(true);
 }
 
@@ -52,15 +48,16 @@ ImageBytes PreviewController::finishedPicture() {
 bool PreviewController::keptPictureIsCurrent() const {
     return keptAt_ && !state_.lastPreviewPicture.empty() &&
            keptAt_->first == composition_.generation() &&
-           keptAt_->second == controls_.layerButton->text();
+           keptAt_->second == composition_.settings().subjectBelowOverlay;
 }
 
 FinalPictureSources PreviewController::sources(ImageBytes& retouched) const {
+    const CompositionSettings now = composition_.settings();
     FinalPictureSources s;
     s.subject = &state_.subject;
     s.keyColour = state_.keyColour;
-    s.tolerance = numberFromText(controls_.tolerance->text());
-    s.plainColour = controls_.plainColour->colour();
+    s.tolerance = now.tolerance;
+    s.plainColour = now.plainColour;
     s.backgroundPicture = state_.backgroundPicture;
     s.userGallery = controls_.userGallery->isChecked();
     for (const PictureBox* thumbnail : controls_.thumbnails)
@@ -69,10 +66,10 @@ FinalPictureSources PreviewController::sources(ImageBytes& retouched) const {
             break;
         }
     s.plainView = controls_.plainView->isChecked();
-    if (controls_.layerButton->text() == captions::kSubjectBelow)
-        s.overlay = state_.overlayPicture;
+    if (now.subjectBelowOverlay)
+        s.overlay = now.overlayPicture;
     // In retouch mode the picture is cut out through the operator's retouched mask.
-    if (controls_.retouchButton->text() == captions::kRetouchOn) {
+    if (now.retouchMode) {
         retouched = controls_.outputMask->canvas().image();
         s.retouchedMask = &retouched;
     }

@@ -12,27 +12,22 @@
 class AnimationBoxWidget;
 class BoothComposition;
 class CanvasWidget;
-class ColourPicker;
 class PictureBox;
-class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QWidget;
 struct BoothState;
 struct FinalPictureSources;
 
-// The main window's controls the finished picture is read from.
+// The main window's controls the finished picture is read from, besides those every composition
+// reads (BoothComposition::settings).
 struct PreviewControls {
     QWidget* window = nullptr;            // parent of the preview window
     QPushButton* previewButton = nullptr; // 按钮_预览
-    QLineEdit* tolerance = nullptr;       // 编辑框_容差调节
-    ColourPicker* plainColour = nullptr;  // 颜色选择器_单色
     QRadioButton* userGallery = nullptr;  // 单选框_用户图库
     QRadioButton* plainView = nullptr;    // 单选框_单色模式
     std::array<PictureBox*, 5>
         thumbnails{}; // 图片框1 to 图片框5: the chosen one has the raised frame
-    QPushButton* retouchButton = nullptr; // 按钮_手动修补: "手动修补开" in retouch mode
-    QPushButton* layerButton = nullptr; // 按钮_下层: "下层" lays the foreground over the picture
     CanvasWidget* outputMask = nullptr;    // 画板9_蒙版: the retouched output-size mask
     AnimationBoxWidget* overlay = nullptr; // 动画框2
 };
@@ -60,6 +55,7 @@ private:
     PreviewControls controls_;
     BoothState& state_;
     BoothComposition& composition_;
-    // The composition count and layer caption when the kept picture was made; none kept yet.
-    std::optional<std::pair<quint64, QString>> keptAt_;
+    // The composition count and whether the foreground lay in front when the kept picture was made;
+    // none kept yet.
+    std::optional<std::pair<quint64, bool>> keptAt_;
 };
