@@ -88,8 +88,9 @@ void SaveController::savePicture() {
         tell(QStringLiteral("图片没有保存（%1）：%2").arg(failure, path));
         return;
     }
-    tell(QStringLiteral("图片已保存：%1").arg(path));
+    // The edit record goes beside the picture before the operator reads the message.
     emit pictureSaved(path);
+    tell(QStringLiteral("图片已保存：%1").arg(path));
 }
 
 void SaveController::tell(const QString& text) {
