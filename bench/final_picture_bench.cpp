@@ -27,8 +27,8 @@
 
 namespace {
 
-constexpr int kWidth = FinalPictureCanvases::kWidth;
-constexpr int kHeight = FinalPictureCanvases::kHeight;
+constexpr int kWidth = FinalPictureBuilder::kWidth;
+constexpr int kHeight = FinalPictureBuilder::kHeight;
 const Colour kKey = colourFromRgb(20, 176, 42);
 
 QImage gradient(QColor from, QColor to) {
@@ -92,8 +92,8 @@ const Sources& sources() {
 // The finished picture as the save and preview build it.
 const ImageBytes& finishedPicture() {
     static const ImageBytes picture = [] {
-        FinalPictureCanvases canvases;
-        return buildFinalPicture(canvases.refs(), sources().finalSources());
+        FinalPictureBuilder builder;
+        return builder.build(sources().finalSources());
     }();
     return picture;
 }
@@ -106,12 +106,21 @@ void BM_BareBlendThroughMask(benchmark::State& state) {
         benchmark::DoNotOptimize(blendThroughMask(background, subject, mask));
 }
 
-// Each build on fresh canvases, as the preview window and the save button do.
+// Repeated builds on one builder, as the preview and the save button make them after a
+// placement click: nothing is rescaled or decoded again.
 void BM_BuildFinalPicture(benchmark::State& state) {
     const FinalPictureSources all = sources().finalSources();
+    FinalPictureBuilder builder;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(builder.build(all));
+}
+
+// The first build of a new builder: the scene decoded and laid out, the foreground converted.
+void BM_FirstBuildFinalPicture(benchmark::State& state) {
+    const FinalPictureSources all = sources().finalSources();
     for (auto _ : state) {
-        FinalPictureCanvases canvases;
-        benchmark::DoNotOptimize(buildFinalPicture(canvases.refs(), all));
+        FinalPictureBuilder builder;
+        benchmark::DoNotOptimize(builder.build(all));
     }
 }
 
@@ -159,6 +168,7 @@ void BM_ConvertPictureToJpeg(benchmark::State& state) {
 
 BENCHMARK(BM_BareBlendThroughMask)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BuildFinalPicture)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FirstBuildFinalPicture)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LibjpegEncode)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ConvertPictureToJpeg)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -213,4 +213,14 @@ void blendBytes(const std::uint8_t* bg, const std::uint8_t* fg, const std::uint8
     }
 }
 
+LUMIVEX_CLONES
+void overBytes(const std::uint8_t* colour, const std::uint8_t* remains, std::uint8_t* out,
+               std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+        // Fits 16 bits: at most 255 * 255 + 254 + 128.
+        const auto t = static_cast<std::uint16_t>(out[i] * remains[i]);
+        out[i] = static_cast<std::uint8_t>(colour[i] + ((t + (t >> 8) + 0x80) >> 8));
+    }
+}
+
 } // namespace kernels

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-// Inner loops of the chroma key, built for several instruction sets and chosen at load time.
+// Inner loops of the chroma key and the foreground, built for several instruction sets and chosen at load time.
 namespace kernels {
 
 // Inclusive byte range a channel must lie in for a pixel to count as backdrop.
@@ -50,5 +50,10 @@ void selectBytes(const std::uint8_t* bg, const std::uint8_t* fg, const std::uint
 // The triple blend step for any mask: v = bg, three times v = (v * (255 - m) + fg * m) / 255.
 void blendBytes(const std::uint8_t* bg, const std::uint8_t* fg, const std::uint8_t* mask,
                 std::uint8_t* out, std::size_t n);
+
+// Source over for premultiplied colour bytes: out = colour + out * remains / 255, rounded as the
+// Qt painter rounds, where `remains` is 255 minus the source's alpha for each byte.
+void overBytes(const std::uint8_t* colour, const std::uint8_t* remains, std::uint8_t* out,
+               std::size_t n);
 
 } // namespace kernels

@@ -1,74 +1,73 @@
 #include "imaging/final_picture.h"
 
+#include <algorithm>
+
 #include "imaging/chroma_key.h"
 #include "imaging/picture_handle.h"
 
-namespace {
-
-void drawBackground(Canvas& background, const FinalPictureSources& sources) {
-    background.setBackgroundColour(sources.plainColour);
-    if (sources.userGallery) {
-        PictureHandle picture = loadPicture(sources.userPicture);
-        if (picture)
-            background.drawPicture(picture, 0, 0, background.width(), background.height());
-        if (sources.plainView)
-            background.clear();
-        releasePicture(picture);
-        return;
-    }
-    background.setBackgroundPicture(std::vector<std::uint8_t>(sources.backgroundPicture.begin(),
-                                                              sources.backgroundPicture.end()));
-    if (sources.plainView)
-        background.setBackgroundPicture(std::vector<std::uint8_t>());
+ImageBytes FinalPictureBuilder::build(const FinalPictureSources& sources,
+                                      FinalPictureLayers* layers) {
+    static const SubjectState none;
+    refreshBackground(sources);
+    ImageBytes subject = subjectLayer(sources.subject ? *sources.subject : none, sources.keyColour);
+    ImageBytes keyMask;
+    if (!sources.retouchedMask)
+        keyMask = buildKeyMask(subject, kWidth, kHeight, sources.keyColour, sources.tolerance);
+    const ImageBytes& mask = sources.retouchedMask ? *sources.retouchedMask : keyMask;
+    ImageBytes blend = blendThroughMask(background_, subject, mask);
+    if (layers)
+        *layers = {background_, std::move(subject), mask, blend};
+    if (sources.overlay.isNull())
+        return blend;
+    std::vector<std::uint8_t> picture = std::move(blend).takeBytes();
+    preparedOverlay(sources.overlay).drawOn(picture);
+    return ImageBytes(std::move(picture));
 }
 
-// Returns the subject layer's bitmap, which is also what the subject canvas now shows: each layer
-// is converted to a bitmap once and handed on, not read back from its canvas.
-ImageBytes drawSubject(FinalPictureLayers& layers, const SubjectState& subject) {
+// The scene centred and shrunk to fit over the plain colour, or the user picture stretched to
+// the full size; the plain colour alone in the single-colour view.
+void FinalPictureBuilder::refreshBackground(const FinalPictureSources& sources) {
+    const std::span<const std::uint8_t> picture =
+        sources.userGallery ? sources.userPicture : sources.backgroundPicture;
+    if (!background_.isEmpty() && scene_.userGallery == sources.userGallery &&
+        scene_.plainView == sources.plainView && scene_.plainColour == sources.plainColour &&
+        std::ranges::equal(scene_.picture, picture))
+        return;
+    SceneSource wanted{{picture.begin(), picture.end()},
+                       sources.userGallery,
+                       sources.plainView,
+                       sources.plainColour};
+    Canvas& canvas = sceneCanvas_;
+    canvas.setBackgroundColour(sources.plainColour);
+    canvas.setBackgroundPicture(std::vector<std::uint8_t>());
+    if (!sources.plainView) {
+        if (sources.userGallery) {
+            PictureHandle stretched = loadPicture(picture);
+            if (stretched)
+                canvas.drawPicture(stretched, 0, 0, kWidth, kHeight);
+        } else {
+            canvas.setBackgroundPicture(wanted.picture);
+        }
+    }
+    background_ = canvas.image();
+    canvas.clear();
+    scene_ = std::move(wanted);
+}
+
+ImageBytes FinalPictureBuilder::subjectLayer(const SubjectState& subject, Colour keyColour) {
+    scratch_.setBackgroundColour(keyColour);
     const QRect rect = subject.outputRect();
-    layers.scratch.drawPicture(subject.subjectPicture, rect.left(), rect.top(), rect.width(),
-                               rect.height());
-    ImageBytes layer = layers.scratch.image();
-    layers.subject.setBackgroundPicture(layer);
+    scratch_.drawPicture(subject.subjectPicture, rect.left(), rect.top(), rect.width(),
+                         rect.height());
+    ImageBytes layer = scratch_.image();
+    scratch_.clear();
     return layer;
 }
 
-// The mask as the mask canvas now shows it.
-ImageBytes buildMask(FinalPictureLayers& layers, const FinalPictureSources& sources,
-                     const ImageBytes& subjectLayer) {
-    if (sources.retouchedMask) {
-        layers.mask.setBackgroundPicture(*sources.retouchedMask);
-        return layers.mask.image();
+const BitmapOverlay& FinalPictureBuilder::preparedOverlay(const QImage& overlay) {
+    if (overlaySource_.isNull() || overlaySource_.cacheKey() != overlay.cacheKey()) {
+        overlaySource_ = overlay;
+        overlay_ = BitmapOverlay(overlay);
     }
-    ImageBytes mask =
-        buildKeyMask(subjectLayer, layers.background.width(), layers.background.height(),
-                     sources.keyColour, sources.tolerance);
-    layers.mask.setBackgroundPicture(mask);
-    return mask;
-}
-
-ImageBytes stackForeground(FinalPictureLayers& layers, const QImage& overlay) {
-    AnimationBox& stack = layers.stack;
-    const int blend = stack.createObject(0, 0);
-    const int foreground = stack.createObject(0, 0);
-    stack.setObjectPicture(blend, layers.blend.backgroundPicture());
-    if (!overlay.isNull())
-        stack.setObjectImage(foreground, overlay);
-    ImageBytes picture = stack.render(0, 0, layers.background.width(), layers.background.height());
-    stack.deleteAllObjects();
-    return picture;
-}
-
-} // namespace
-
-ImageBytes buildFinalPicture(FinalPictureLayers layers, const FinalPictureSources& sources) {
-    layers.scratch.setBackgroundColour(sources.keyColour);
-    drawBackground(layers.background, sources);
-    static const SubjectState none;
-    const ImageBytes subjectLayer = drawSubject(layers, sources.subject ? *sources.subject : none);
-    const ImageBytes mask = buildMask(layers, sources, subjectLayer);
-    layers.blend.setBackgroundPicture(
-        blendThroughMask(layers.background.image(), subjectLayer, mask));
-    layers.scratch.clear();
-    return stackForeground(layers, sources.overlay);
+    return overlay_;
 }

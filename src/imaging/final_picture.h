@@ -2,40 +2,15 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include <QImage>
 
-#include "imaging/animation_box.h"
+#include "imaging/bitmap_overlay.h"
 #include "imaging/canvas.h"
 #include "imaging/colour.h"
 #include "imaging/image_bytes.h"
 #include "imaging/subject_state.h"
-
-// The full-size layers the finished picture is built on, all 1024 x 768 and owned by whoever
-// shows the picture (the preview window holds them as its hidden canvases).
-struct FinalPictureLayers {
-    Canvas& background;  // the scene, or the plain colour
-    Canvas& subject;     // the subject drawn over the key colour
-    Canvas& mask;        // the key mask
-    Canvas& blend;       // the subject blended over the scene
-    Canvas& scratch;     // key-coloured scratch the subject is drawn on
-    AnimationBox& stack; // the blend with the double-layer foreground over it
-};
-
-// Full-size layers of its own at their start colours, for building the picture off screen.
-struct FinalPictureCanvases {
-    static constexpr int kWidth = 1024;
-    static constexpr int kHeight = 768;
-
-    Canvas background{kWidth, kHeight, kWhite};
-    Canvas subject{kWidth, kHeight, kWhite};
-    Canvas mask{kWidth, kHeight, kBlack};
-    Canvas blend{kWidth, kHeight, kWhite};
-    Canvas scratch{kWidth, kHeight, kWhite};
-    AnimationBox stack{kWidth, kHeight};
-
-    FinalPictureLayers refs() { return {background, subject, mask, blend, scratch, stack}; }
-};
 
 // What the finished picture is made of, as the main window holds it when the picture is built.
 struct FinalPictureSources {
@@ -57,8 +32,47 @@ struct FinalPictureSources {
     QImage overlay;
 };
 
-// Builds the finished 1024 x 768 picture from the sources: the subject drawn at twice its working
-// placement, keyed (or through the retouched mask), blended over the background, with the
-// foreground over it. The layers are left as built, except the scratch (cleared) and the stack
-// (emptied); returns the picture as 24-bit bitmap bytes.
-ImageBytes buildFinalPicture(FinalPictureLayers layers, const FinalPictureSources& sources);
+// The full-size layers one build went through, as 24-bit bitmaps of the picture's size.
+struct FinalPictureLayers {
+    ImageBytes background; // the scene, or the plain colour
+    ImageBytes subject;    // the subject drawn over the key colour
+    ImageBytes mask;       // the key mask, or the retouched mask
+    ImageBytes blend;      // the subject blended over the background
+};
+
+// Builds the finished 1024 x 768 picture: the subject drawn at twice its working placement,
+// keyed (or cut through the retouched mask), blended over the background, with the foreground
+// over it. What does not change between builds is kept: the laid-out background and the
+// premultiplied foreground until their sources change, and the subject's shrunk copy (kept with
+// its picture), so a build after a placement click rescales nothing. One builder serves one
+// thread.
+class FinalPictureBuilder {
+public:
+    static constexpr int kWidth = 1024;
+    static constexpr int kHeight = 768;
+
+    // Returns the picture as 24-bit bitmap bytes; `layers`, when given, receives the layers it
+    // was built from.
+    ImageBytes build(const FinalPictureSources& sources, FinalPictureLayers* layers = nullptr);
+
+private:
+    // Lays out the background layer anew when its sources changed since the last build.
+    void refreshBackground(const FinalPictureSources& sources);
+    ImageBytes subjectLayer(const SubjectState& subject, Colour keyColour);
+    const BitmapOverlay& preparedOverlay(const QImage& overlay);
+
+    // What the kept background was laid out from.
+    struct SceneSource {
+        std::vector<std::uint8_t> picture;
+        bool userGallery = false;
+        bool plainView = false;
+        Colour plainColour = 0;
+    };
+    SceneSource scene_;
+    ImageBytes background_;
+    Canvas sceneCanvas_{kWidth, kHeight, kWhite};
+    // Key-coloured surface the subject is drawn on.
+    Canvas scratch_{kWidth, kHeight, kWhite};
+    QImage overlaySource_;
+    BitmapOverlay overlay_;
+};

@@ -57,36 +57,47 @@ protected:
     SubjectState subject;
     std::vector<std::uint8_t> gallery = bitmapBytes(solid(1024, 768, toQColor(kBlue)));
     FinalPictureSources sources;
-    FinalPictureCanvases layers;
+    FinalPictureBuilder builder;
 };
 
 TEST_F(FinalPictureTest, TheSubjectOnAGalleryPictureEqualsAnIndependentComposition) {
-    const ImageBytes picture = buildFinalPicture(layers.refs(), sources);
+    FinalPictureLayers layers;
+    const ImageBytes picture = builder.build(sources, &layers);
     EXPECT_EQ(picture.bytes(), expected(gallery).bytes());
     EXPECT_EQ(pixel(picture, 580, 510), kRed);  // the person, at twice the working placement
     EXPECT_EQ(pixel(picture, 370, 370), kBlue); // the backdrop keyed away
-    EXPECT_EQ(layers.stack.objectCount(), 0);
-    EXPECT_EQ(layers.scratch.image().pixel(580, 510), kKey) << "the scratch is cleared";
+    EXPECT_EQ(layers.blend, picture);
+    EXPECT_EQ(layers.background.pixel(580, 510), kBlue);
+    EXPECT_EQ(layers.subject.pixel(370, 370), kKey);
+    EXPECT_EQ(layers.mask.pixel(370, 370), kBlack);
+    EXPECT_EQ(layers.mask.pixel(580, 510), kWhite);
 }
 
-// Later builds on fresh layers reuse the shrunk subject and the decoded scene; the picture is
-// the same, and a changed scene or placement is drawn anew.
-TEST_F(FinalPictureTest, RepeatedBuildsOnFreshLayersGiveTheSamePicture) {
+// Later builds reuse the laid-out scene and the shrunk subject; the picture is the same as a new
+// builder's, and a changed scene, plain colour or placement is drawn anew.
+TEST_F(FinalPictureTest, RepeatedBuildsFollowEveryChangeOfTheirSources) {
     QImage scene(1024, 768, QImage::Format_RGB32);
     scene.fill(toQColor(kBlue));
     QPainter(&scene).fillRect(0, 0, 300, 768, toQColor(kYellow));
     const std::vector<std::uint8_t> jpeg = encodeJpeg(scene, 90);
     sources.backgroundPicture = jpeg;
-    const ImageBytes first = buildFinalPicture(layers.refs(), sources);
-    FinalPictureCanvases fresh;
-    EXPECT_EQ(buildFinalPicture(fresh.refs(), sources).bytes(), first.bytes());
+    const ImageBytes first = builder.build(sources);
+    EXPECT_EQ(builder.build(sources).bytes(), first.bytes());
+    EXPECT_EQ(FinalPictureBuilder().build(sources).bytes(), first.bytes());
     EXPECT_EQ(first.bytes(), expected(jpeg).bytes());
 
     gallery = bitmapBytes(solid(1024, 768, toQColor(kBlue)));
     sources.backgroundPicture = gallery;
     subject.offsetX = 10;
-    FinalPictureCanvases other;
-    EXPECT_EQ(buildFinalPicture(other.refs(), sources).bytes(), expected(gallery).bytes());
+    EXPECT_EQ(builder.build(sources).bytes(), expected(gallery).bytes());
+
+    // The same bytes in a new buffer are the same scene; a new plain colour shows in the margin
+    // of a scene smaller than the picture.
+    const std::vector<std::uint8_t> small = bitmapBytes(solid(800, 768, toQColor(kBlue)));
+    sources.backgroundPicture = small;
+    EXPECT_EQ(pixel(builder.build(sources), 10, 10), kPlain);
+    sources.plainColour = kYellow;
+    EXPECT_EQ(pixel(builder.build(sources), 10, 10), kYellow);
 }
 
 TEST_F(FinalPictureTest, TheForegroundLiesOverThePictureAtFullSize) {
@@ -95,7 +106,7 @@ TEST_F(FinalPictureTest, TheForegroundLiesOverThePictureAtFullSize) {
     QPainter(&overlay).fillRect(0, 0, 1024, 100, toQColor(kYellow));
     QPainter(&overlay).fillRect(500, 480, 200, 60, toQColor(kYellow));
     sources.overlay = overlay;
-    const ImageBytes picture = buildFinalPicture(layers.refs(), sources);
+    const ImageBytes picture = builder.build(sources);
     EXPECT_EQ(pixel(picture, 10, 50), kYellow);
     EXPECT_EQ(pixel(picture, 580, 510), kYellow) << "in front of the person";
     EXPECT_EQ(pixel(picture, 580, 550), kRed);
@@ -104,7 +115,7 @@ TEST_F(FinalPictureTest, TheForegroundLiesOverThePictureAtFullSize) {
 
 TEST_F(FinalPictureTest, TheSingleColourViewShowsThePlainColourBehindTheSubject) {
     sources.plainView = true;
-    const ImageBytes picture = buildFinalPicture(layers.refs(), sources);
+    const ImageBytes picture = builder.build(sources);
     EXPECT_EQ(picture.bytes(), expected({}).bytes());
     EXPECT_EQ(pixel(picture, 10, 10), kPlain);
     EXPECT_EQ(pixel(picture, 580, 510), kRed);
@@ -118,18 +129,18 @@ TEST_F(FinalPictureTest, AUserPictureIsStretchedToTheFullSize) {
     const std::vector<std::uint8_t> user = imageBytesFromQImage(wide).takeBytes();
     sources.userGallery = true;
     sources.userPicture = user;
-    const ImageBytes picture = buildFinalPicture(layers.refs(), sources);
+    const ImageBytes picture = builder.build(sources);
     EXPECT_EQ(pixel(picture, 2, 2), kRed);
     EXPECT_EQ(pixel(picture, 1021, 765), kBlue);
     EXPECT_EQ(pixel(picture, 400, 765), kRed);
 
     sources.userPicture = {}; // no thumbnail chosen: the plain colour
-    EXPECT_EQ(pixel(buildFinalPicture(layers.refs(), sources), 2, 2), kPlain);
+    EXPECT_EQ(pixel(builder.build(sources), 2, 2), kPlain);
 }
 
 TEST_F(FinalPictureTest, WithoutASubjectThePictureIsTheBackgroundAlone) {
     releasePicture(subject.subjectPicture);
-    const ImageBytes picture = buildFinalPicture(layers.refs(), sources);
+    const ImageBytes picture = builder.build(sources);
     EXPECT_EQ(pixel(picture, 580, 510), kBlue);
 }
 
@@ -138,7 +149,7 @@ TEST_F(FinalPictureTest, ARetouchedMaskReplacesTheKey) {
     Canvas mask(1024, 768, kWhite);
     const ImageBytes retouched = mask.image();
     sources.retouchedMask = &retouched;
-    const ImageBytes picture = buildFinalPicture(layers.refs(), sources);
+    const ImageBytes picture = builder.build(sources);
     EXPECT_EQ(pixel(picture, 370, 370), kKey);
     EXPECT_EQ(pixel(picture, 10, 10), kKey);
 }

@@ -23,7 +23,7 @@ void PreviewController::showPreview() {
     bool kept = false;
     {
         ImageBytes retouched;
-        PreviewWindow preview(sources(retouched), controls_.window);
+        PreviewWindow preview(builder_, sources(retouched), controls_.window);
         controls_.overlay->box().deleteAllObjects();
         preview.exec();
         if (preview.keptPicture()) {
@@ -41,8 +41,7 @@ ImageBytes PreviewController::finishedPicture() {
     if (keptPictureIsCurrent())
         return ImageBytes(state_.lastPreviewPicture);
     ImageBytes retouched;
-    FinalPictureCanvases canvases;
-    return buildFinalPicture(canvases.refs(), sources(retouched));
+    return builder_.build(sources(retouched));
 }
 
 bool PreviewController::keptPictureIsCurrent() const {

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 
+#include "imaging/final_picture.h"
 #include "imaging/image_bytes.h"
 
 class AnimationBoxWidget;
@@ -17,7 +18,6 @@ class QPushButton;
 class QRadioButton;
 class QWidget;
 struct BoothState;
-struct FinalPictureSources;
 
 // The main window's controls the finished picture is read from, besides those every composition
 // reads (BoothComposition::settings).
@@ -55,6 +55,8 @@ private:
     PreviewControls controls_;
     BoothState& state_;
     BoothComposition& composition_;
+    // Shared by the preview and the save button, so both reuse what a build keeps.
+    FinalPictureBuilder builder_;
     // The composition count and whether the foreground lay in front when the kept picture was made;
     // none kept yet.
     std::optional<std::pair<quint64, bool>> keptAt_;

@@ -14,11 +14,12 @@ class PreviewWindow;
 }
 
 // The finished picture at its full 1024 x 768, built from the source pictures when the window is
-// made and shown until a left-button release on it closes the window. Modal.
+// made and shown until a left-button release on it closes the window; its hidden full-size
+// canvases hold the layers the picture was built from. Modal.
 class PreviewWindow : public QDialog {
     Q_OBJECT
 public:
-    PreviewWindow(const FinalPictureSources& sources, QWidget* parent);
+    PreviewWindow(FinalPictureBuilder& builder, const FinalPictureSources& sources, QWidget* parent);
     ~PreviewWindow() override;
 
     // The picture shown, as bitmap bytes.
@@ -27,6 +28,7 @@ public:
     const std::optional<std::vector<std::uint8_t>>& keptPicture() const { return kept_; }
 
 private:
+    void showLayers(const FinalPictureLayers& layers, Colour keyColour);
     void closeOnClick(Qt::MouseButton button);
 
     std::unique_ptr<Ui::PreviewWindow> ui_;
