@@ -60,8 +60,11 @@ SaveController::SaveController(QWidget* window, QPushButton* saveButton,
     connect(saveButton, &QPushButton::clicked, this, &SaveController::savePicture);
 }
 
+// The user's Pictures folder, or the home folder on a system that has none.
 QString SaveController::proposedPath() {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (!QFileInfo(folder).isDir())
+        folder = QDir::homePath();
     const QString name = QStringLiteral("Lumivex_%1.jpg")
                              .arg(QDateTime::currentDateTime().toString(u"yyyyMMdd_HHmmss"));
     return QDir(folder).filePath(name);

@@ -61,6 +61,19 @@ TEST_F(SavingTest, EachFormatSavesTheFinishedPicture) {
     EXPECT_TRUE(asked.proposedPath.endsWith(QStringLiteral(".jpg")));
 }
 
+// The dialog starts in the Pictures folder, or in the home folder when there is none.
+TEST_F(SavingTest, TheDialogStartsInPicturesOrElseHome) {
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", folder.path().toLocal8Bit());
+    saveAs(QString());
+    EXPECT_EQ(QFileInfo(fileDialogs.asked.back().proposedPath).path(), folder.path());
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("Pictures")));
+    saveAs(QString());
+    EXPECT_EQ(QFileInfo(fileDialogs.asked.back().proposedPath).path(),
+              folder.filePath(QStringLiteral("Pictures")));
+    qputenv("HOME", home);
+}
+
 TEST_F(SavingTest, ANameWithoutAKnownEndingBecomesAJpeg) {
     saveAs(folder.filePath(QStringLiteral("guest")));
     EXPECT_FALSE(QImage(folder.filePath(QStringLiteral("guest.jpg"))).isNull());
