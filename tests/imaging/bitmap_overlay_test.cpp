@@ -67,8 +67,8 @@ TEST(BitmapOverlayTest, BytesThatAreNotABitmapAreLeftAlone) {
     std::vector<std::uint8_t> bytes(100, 7);
     BitmapOverlay(foreground(8, 8)).drawOn(bytes);
     EXPECT_EQ(bytes, std::vector<std::uint8_t>(100, 7));
-    std::vector<std::uint8_t> bitmap = imageBytesFromQImage(noise(8, 8, QImage::Format_RGB32, 1))
-                                           .takeBytes();
+    std::vector<std::uint8_t> bitmap =
+        imageBytesFromQImage(noise(8, 8, QImage::Format_RGB32, 1)).takeBytes();
     const std::vector<std::uint8_t> before = bitmap;
     BitmapOverlay().drawOn(bitmap);
     EXPECT_EQ(bitmap, before);
