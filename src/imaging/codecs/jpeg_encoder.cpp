@@ -1,5 +1,6 @@
 #include "imaging/codecs/jpeg_encoder.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "imaging/codecs/jpeg_errors.h"
@@ -56,7 +57,7 @@ RowLayout rowLayout(QImage::Format format) {
     }
 }
 
-bool compress(JpegSink& sink, const QImage& image, int quality) {
+bool compress(JpegSink& sink, const QImage& image, int quality, int dotsPerInch) {
     const RowLayout layout = rowLayout(image.format());
     if (setjmp(sink.jump()))
         return false;
@@ -69,6 +70,11 @@ bool compress(JpegSink& sink, const QImage& image, int quality) {
     info.in_color_space = layout.space;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, quality, TRUE);
+    if (dotsPerInch > 0) {
+        info.density_unit = 1; // dots per inch
+        info.X_density = static_cast<UINT16>(dotsPerInch);
+        info.Y_density = static_cast<UINT16>(dotsPerInch);
+    }
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
         auto* row = const_cast<JSAMPLE*>(image.constScanLine(static_cast<int>(info.next_scanline)));
@@ -80,7 +86,7 @@ bool compress(JpegSink& sink, const QImage& image, int quality) {
 
 } // namespace
 
-std::vector<std::uint8_t> encodeJpeg(const QImage& image, int quality) {
+std::vector<std::uint8_t> encodeJpeg(const QImage& image, int quality, int dotsPerInch) {
     if (image.isNull())
         return {};
     // Opaque layouts the compressor reads as they are; the others become RGB32 first.
@@ -88,7 +94,7 @@ std::vector<std::uint8_t> encodeJpeg(const QImage& image, int quality) {
                             ? image.convertToFormat(QImage::Format_RGB32)
                             : image;
     JpegSink sink;
-    if (!compress(sink, rows, quality))
+    if (!compress(sink, rows, quality, std::clamp(dotsPerInch, 0, 65535)))
         return {};
     return sink.bytes();
 }

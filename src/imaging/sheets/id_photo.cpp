@@ -1,0 +1,111 @@
+#include "imaging/sheets/id_photo.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <QPainter>
+
+#include "imaging/refined_matte.h"
+#include "imaging/sheets/print_sizes.h"
+
+namespace {
+
+constexpr int kShapeWidth = 25;
+constexpr int kShapeHeight = 35;
+// The small copy the subject is looked for in.
+constexpr int kSearchWidth = 320;
+
+int heightForWidth(int width) {
+    return static_cast<int>(std::lround(width * double(kShapeHeight) / kShapeWidth));
+}
+
+// How many subject pixels each row of the small copy has, and where they lie.
+struct RowSpan {
+    int count = 0;
+    int first = 0;
+    int last = -1;
+};
+
+std::vector<RowSpan> subjectRows(const QImage& matte) {
+    std::vector<RowSpan> rows(matte.height());
+    for (int y = 0; y < matte.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(matte.constScanLine(y));
+        RowSpan& row = rows[y];
+        for (int x = 0; x < matte.width(); ++x)
+            if (qAlpha(line[x]) >= 128) {
+                if (row.count++ == 0)
+                    row.first = x;
+                row.last = x;
+            }
+    }
+    return rows;
+}
+
+} // namespace
+
+QRect clampIdCrop(QRect crop, QSize photo) {
+    const int widest = std::min(photo.width(), photo.height() * kShapeWidth / kShapeHeight);
+    if (widest < kShapeWidth)
+        return {};
+    const int width = std::clamp(crop.width(), kShapeWidth, widest);
+    const QSize size(width, std::min(heightForWidth(width), photo.height()));
+    const int left = std::clamp(crop.left(), 0, photo.width() - size.width());
+    const int top = std::clamp(crop.top(), 0, photo.height() - size.height());
+    return {QPoint(left, top), size};
+}
+
+QRect defaultIdCrop(const QImage& photo, Colour keyColour) {
+    if (photo.isNull())
+        return {};
+    const QRect whole = clampIdCrop(QRect(0, 0, photo.width(), photo.height()), photo.size());
+    const QRect centred =
+        clampIdCrop(whole.translated((photo.width() - whole.width()) / 2, 0), photo.size());
+    const double scale = double(kSearchWidth) / photo.width();
+    const QImage small = photo.scaledToWidth(kSearchWidth, Qt::SmoothTransformation);
+    const std::vector<RowSpan> rows = subjectRows(refineMatte(small, keyColour));
+    // The top of the head: the first row with a few subject pixels together.
+    const int minimum = std::max(2, kSearchWidth / 100);
+    const auto top = std::find_if(rows.begin(), rows.end(),
+                                  [minimum](const RowSpan& r) { return r.count >= minimum; });
+    if (top == rows.end() ||
+        std::all_of(top, rows.end(), [](const RowSpan& r) { return r.count >= kSearchWidth - 2; }))
+        return centred;
+    // The head's width: the widest row before the shoulders (a row twice as wide) begin.
+    int headWidth = 0;
+    int headLeft = top->first;
+    int headRight = top->last;
+    for (auto row = top; row != rows.end() && row - top < small.height() / 2; ++row) {
+        const int width = row->last - row->first + 1;
+        if (headWidth > 0 && width > 2 * headWidth && row - top > 8)
+            break;
+        if (width > headWidth) {
+            headWidth = width;
+            headLeft = row->first;
+            headRight = row->last;
+        }
+    }
+    // A head is about 1.3 times as tall as wide and fills about three fifths of the photo.
+    const double cropHeight = headWidth * 1.3 / 0.6 / scale;
+    const double cropWidth = cropHeight * kShapeWidth / kShapeHeight;
+    const double centreX = (headLeft + headRight + 1) / 2.0 / scale;
+    const double topY = (top - rows.begin()) / scale - cropHeight * 0.1;
+    return clampIdCrop(QRect(static_cast<int>(centreX - cropWidth / 2), static_cast<int>(topY),
+                             static_cast<int>(cropWidth), static_cast<int>(cropHeight)),
+                       photo.size());
+}
+
+QImage idPhoto(const QImage& photo, QRect crop, Colour keyColour, const QColor& backdrop,
+               QSize size) {
+    const QRect frame = clampIdCrop(crop, photo.size());
+    QImage result(size, QImage::Format_RGB32);
+    result.fill(backdrop);
+    result.setDotsPerMeterX(printDotsPerMetre());
+    result.setDotsPerMeterY(printDotsPerMetre());
+    if (frame.isEmpty() || size.isEmpty())
+        return result;
+    const QImage cut =
+        photo.copy(frame).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QPainter(&result).drawImage(0, 0, refineMatte(cut, keyColour));
+    return result;
+}
