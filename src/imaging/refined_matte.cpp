@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "imaging/colour_field.h"
+
 namespace {
 
 // Below this cube distance from the light behind it a pixel is backdrop.
@@ -17,16 +19,7 @@ constexpr int kNearBackdrop = 32;
 // Subject colours are measured this far inside the subject, away from mixed edge pixels.
 constexpr int kInnerDistance = 6;
 
-using Rgb = std::array<float, 3>;
-
-Rgb rgbOf(QRgb pixel) {
-    return {static_cast<float>(qRed(pixel)), static_cast<float>(qGreen(pixel)),
-            static_cast<float>(qBlue(pixel))};
-}
-
-float lumaOf(const Rgb& c) {
-    return 0.299f * c[0] + 0.587f * c[1] + 0.114f * c[2];
-}
+using Plane = std::vector<std::uint8_t>;
 
 // Blue and red difference of YCbCr (BT.601).
 std::array<float, 2> chromaOf(const Rgb& c) {
@@ -37,197 +30,9 @@ std::array<float, 2> chromaOf(const Rgb& c) {
 float chromaDistance(const Rgb& a, const Rgb& b) {
     const auto ca = chromaOf(a);
     const auto cb = chromaOf(b);
-    return std::hypot(ca[0] - cb[0], ca[1] - cb[1]);
-}
-
-// A colour that changes slowly across the photo, measured from chosen pixels: the mean of the
-// chosen pixels in each block, blocks without enough of them filled in from their neighbours,
-// read between block centres.
-class BlockColourMap {
-public:
-    static constexpr int kBlock = 16;
-
-    // `chosen` marks the pixels to measure (one byte a pixel, rows top down); with none chosen
-    // anywhere the map is `fallback` everywhere and empty() is true.
-    BlockColourMap(const QImage& rgb, const std::vector<std::uint8_t>& chosen, const Rgb& fallback,
-                   bool brightestOnly) {
-        columns_ = (rgb.width() + kBlock - 1) / kBlock;
-        rows_ = (rgb.height() + kBlock - 1) / kBlock;
-        blocks_.assign(static_cast<std::size_t>(columns_) * rows_, Rgb{-1, -1, -1});
-        average(rgb, chosen, brightestOnly);
-        fillGaps(fallback);
-    }
-
-    bool empty() const { return empty_; }
-
-    Rgb at(int x, int y) const {
-        const float fx = std::clamp((x + 0.5f) / kBlock - 0.5f, 0.0f, columns_ - 1.0f);
-        const float fy = std::clamp((y + 0.5f) / kBlock - 0.5f, 0.0f, rows_ - 1.0f);
-        const int x0 = static_cast<int>(fx);
-        const int y0 = static_cast<int>(fy);
-        const int x1 = std::min(x0 + 1, columns_ - 1);
-        const int y1 = std::min(y0 + 1, rows_ - 1);
-        const float wx = fx - x0;
-        const float wy = fy - y0;
-        Rgb result{};
-        for (int i = 0; i < 3; ++i) {
-            const float top = block(x0, y0)[i] * (1 - wx) + block(x1, y0)[i] * wx;
-            const float bottom = block(x0, y1)[i] * (1 - wx) + block(x1, y1)[i] * wx;
-            result[i] = top * (1 - wy) + bottom * wy;
-        }
-        return result;
-    }
-
-private:
-    // With `brightestOnly`, a block's mean takes only the chosen pixels near its brightest: a
-    // faint dark strand over the backdrop looks much like a shadow on it, and must not darken
-    // the light measured behind it.
-    void average(const QImage& rgb, const std::vector<std::uint8_t>& chosen, bool brightestOnly) {
-        const int width = rgb.width();
-        std::vector<float> brightest(blocks_.size(), brightestOnly ? -1.0f : -1000.0f);
-        const auto forChosen = [&](auto&& visit) {
-            for (int y = 0; y < rgb.height(); ++y) {
-                const auto* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-                const std::uint8_t* marks = chosen.data() + static_cast<std::size_t>(y) * width;
-                for (int x = 0; x < width; ++x)
-                    if (marks[x])
-                        visit(rgbOf(row[x]), index(x / kBlock, y / kBlock));
-            }
-        };
-        if (brightestOnly)
-            forChosen([&](const Rgb& pixel, std::size_t at) {
-                brightest[at] = std::max(brightest[at], lumaOf(pixel));
-            });
-        std::vector<Rgb> sums(blocks_.size(), Rgb{});
-        std::vector<int> counts(blocks_.size(), 0);
-        forChosen([&](const Rgb& pixel, std::size_t at) {
-            if (lumaOf(pixel) < brightest[at] - 12.0f)
-                return;
-            for (int i = 0; i < 3; ++i)
-                sums[at][i] += pixel[i];
-            ++counts[at];
-        });
-        // A block counts when a sixteenth of it was chosen: a few stray pixels say little.
-        for (std::size_t at = 0; at < blocks_.size(); ++at)
-            if (counts[at] >= kBlock * kBlock / 16)
-                for (int i = 0; i < 3; ++i)
-                    blocks_[at][i] = sums[at][i] / counts[at];
-    }
-
-    // Each empty block takes the mean of its known neighbours, ring by ring.
-    void fillGaps(const Rgb& fallback) {
-        empty_ =
-            std::none_of(blocks_.begin(), blocks_.end(), [](const Rgb& c) { return c[0] >= 0; });
-        if (empty_) {
-            std::fill(blocks_.begin(), blocks_.end(), fallback);
-            return;
-        }
-        bool gaps = true;
-        while (gaps) {
-            gaps = false;
-            std::vector<Rgb> next = blocks_;
-            for (int by = 0; by < rows_; ++by)
-                for (int bx = 0; bx < columns_; ++bx)
-                    if (block(bx, by)[0] < 0 && !fillFromNeighbours(bx, by, next[index(bx, by)]))
-                        gaps = true;
-            blocks_ = std::move(next);
-        }
-    }
-
-    bool fillFromNeighbours(int bx, int by, Rgb& filled) const {
-        Rgb sum{};
-        int count = 0;
-        for (int ny = std::max(0, by - 1); ny <= std::min(rows_ - 1, by + 1); ++ny)
-            for (int nx = std::max(0, bx - 1); nx <= std::min(columns_ - 1, bx + 1); ++nx) {
-                if (block(nx, ny)[0] < 0)
-                    continue;
-                for (int i = 0; i < 3; ++i)
-                    sum[i] += block(nx, ny)[i];
-                ++count;
-            }
-        if (count == 0)
-            return false;
-        filled = {sum[0] / count, sum[1] / count, sum[2] / count};
-        return true;
-    }
-
-    std::size_t index(int bx, int by) const { return static_cast<std::size_t>(by) * columns_ + bx; }
-    const Rgb& block(int bx, int by) const { return blocks_[index(bx, by)]; }
-
-    int columns_ = 0;
-    int rows_ = 0;
-    bool empty_ = true;
-    std::vector<Rgb> blocks_;
-};
-
-// Surely backdrop: the key's chroma once the key is brought to the pixel's brightness, so a
-// shadow on the backdrop still counts.
-std::vector<std::uint8_t> surelyBackdrop(const QImage& rgb, const Rgb& key) {
-    const float keyLuma = std::max(1.0f, lumaOf(key));
-    std::vector<std::uint8_t> marks(static_cast<std::size_t>(rgb.width()) * rgb.height());
-    for (int y = 0; y < rgb.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        for (int x = 0; x < rgb.width(); ++x) {
-            const Rgb pixel = rgbOf(row[x]);
-            const float ratio = lumaOf(pixel) / keyLuma;
-            const Rgb lit{key[0] * ratio, key[1] * ratio, key[2] * ratio};
-            marks[static_cast<std::size_t>(y) * rgb.width() + x] =
-                ratio > 0.5f && ratio < 1.6f && chromaDistance(pixel, lit) < 8.0f;
-        }
-    }
-    return marks;
-}
-
-// How far each pixel is from the nearest surely-backdrop pixel, in steps of one pixel across or
-// diagonally, up to `limit`.
-std::vector<std::uint8_t> backdropDistance(const std::vector<std::uint8_t>& backdrop, int width,
-                                           int height, int limit) {
-    std::vector<std::uint8_t> distance(backdrop.size());
-    for (std::size_t i = 0; i < backdrop.size(); ++i)
-        distance[i] = backdrop[i] ? 0 : static_cast<std::uint8_t>(limit);
-    const auto relax = [&](int x, int y, int dx, int dy) {
-        const int nx = x + dx;
-        const int ny = y + dy;
-        if (nx < 0 || ny < 0 || nx >= width || ny >= height)
-            return;
-        auto& here = distance[static_cast<std::size_t>(y) * width + x];
-        here = std::min<int>(here, distance[static_cast<std::size_t>(ny) * width + nx] + 1);
-    };
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            relax(x, y, -1, 0);
-            relax(x, y, -1, -1);
-            relax(x, y, 0, -1);
-            relax(x, y, 1, -1);
-        }
-    for (int y = height - 1; y >= 0; --y)
-        for (int x = width - 1; x >= 0; --x) {
-            relax(x, y, 1, 0);
-            relax(x, y, 1, 1);
-            relax(x, y, 0, 1);
-            relax(x, y, -1, 1);
-        }
-    return distance;
-}
-
-// Alpha from the chroma distance to the backdrop behind the pixel: 0 at or below the key
-// threshold, 255 at or above the subject's, linear between.
-std::vector<std::uint8_t> rampAlpha(const QImage& rgb, const BlockColourMap& light,
-                                    MatteThresholds thresholds) {
-    const int width = rgb.width();
-    const float low = static_cast<float>(std::max(0, thresholds.key));
-    const float span = static_cast<float>(std::max(1, thresholds.subject - thresholds.key));
-    std::vector<std::uint8_t> alpha(static_cast<std::size_t>(width) * rgb.height());
-    for (int y = 0; y < rgb.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        std::uint8_t* out = alpha.data() + static_cast<std::size_t>(y) * width;
-        for (int x = 0; x < width; ++x) {
-            const float distance = chromaDistance(rgbOf(row[x]), light.at(x, y));
-            out[x] = static_cast<std::uint8_t>(
-                std::clamp((distance - low) * 255.0f / span + 0.5f, 0.0f, 255.0f));
-        }
-    }
-    return alpha;
+    const float blue = ca[0] - cb[0];
+    const float red = ca[1] - cb[1];
+    return std::sqrt(blue * blue + red * red);
 }
 
 // How far the pixel lies from the backdrop behind it toward the edge of the colour cube, from 0
@@ -243,55 +48,123 @@ float cubeDistance(const Rgb& pixel, const Rgb& backdrop) {
     return share;
 }
 
-// Backdrop for good: within `low` of the light measured behind the pixel, by cube distance.
-std::vector<std::uint8_t> backdropByLight(const QImage& rgb, const BlockColourMap& light,
-                                          float low) {
-    std::vector<std::uint8_t> marks(static_cast<std::size_t>(rgb.width()) * rgb.height());
+std::uint8_t alphaByte(float share) {
+    return static_cast<std::uint8_t>(std::clamp(share * 255.0f + 0.5f, 0.0f, 255.0f));
+}
+
+// The photo's pixels as float colours, rows top down.
+std::vector<Rgb> pixelsOf(const QImage& rgb) {
+    std::vector<Rgb> pixels(static_cast<std::size_t>(rgb.width()) * rgb.height());
     for (int y = 0; y < rgb.height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        Rgb* out = pixels.data() + static_cast<std::size_t>(y) * rgb.width();
         for (int x = 0; x < rgb.width(); ++x)
-            marks[static_cast<std::size_t>(y) * rgb.width() + x] =
-                cubeDistance(rgbOf(row[x]), light.at(x, y)) < low;
+            out[x] = rgbOf(row[x]);
+    }
+    return pixels;
+}
+
+// Surely backdrop: the key's chroma once the key is brought to the pixel's brightness, so a
+// shadow on the backdrop still counts.
+Plane surelyBackdrop(const std::vector<Rgb>& pixels, const Rgb& key) {
+    const float keyLuma = std::max(1.0f, lumaOf(key));
+    Plane marks(pixels.size());
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        const float ratio = lumaOf(pixels[i]) / keyLuma;
+        const Rgb lit{key[0] * ratio, key[1] * ratio, key[2] * ratio};
+        marks[i] = ratio > 0.5f && ratio < 1.6f && chromaDistance(pixels[i], lit) < 8.0f;
     }
     return marks;
 }
 
-// Near the backdrop (hair, outlines, see-through edges) the alpha follows the cube distance,
-// which tells a faint dark strand and a faint bright one alike; further in it stays as the ramp
-// made it, so a subject colour close to the backdrop's does not turn see-through.
-void refineNearBackdrop(std::vector<std::uint8_t>& alpha, const QImage& rgb,
-                        const BlockColourMap& light, const BlockColourMap& subject,
-                        const std::vector<std::uint8_t>& distance) {
-    const int width = rgb.width();
-    for (int y = 0; y < rgb.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+// Backdrop for good: within kBackdropShare of the light measured behind the pixel.
+Plane backdropByLight(const std::vector<Rgb>& pixels, const ColourField& light) {
+    Plane marks(pixels.size());
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        marks[i] = cubeDistance(pixels[i], light.at(i)) < kBackdropShare;
+    return marks;
+}
+
+// How far each pixel is from the nearest backdrop pixel, in steps of one pixel across or
+// diagonally, up to 255.
+Plane backdropDistance(const Plane& backdrop, int width, int height) {
+    Plane distance(backdrop.size());
+    for (std::size_t i = 0; i < backdrop.size(); ++i)
+        distance[i] = backdrop[i] ? 0 : 255;
+    const auto at = [&](int x, int y) -> std::uint8_t& {
+        return distance[static_cast<std::size_t>(y) * width + x];
+    };
+    const auto nearer = [](std::uint8_t& here, std::uint8_t there) {
+        here = static_cast<std::uint8_t>(std::min<int>(here, there + 1));
+    };
+    for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            const std::size_t at = static_cast<std::size_t>(y) * width + x;
-            if (distance[at] == 0) {
-                alpha[at] = 0;
-                continue;
+            std::uint8_t& here = at(x, y);
+            if (x > 0)
+                nearer(here, at(x - 1, y));
+            if (y > 0) {
+                nearer(here, at(x, y - 1));
+                if (x > 0)
+                    nearer(here, at(x - 1, y - 1));
+                if (x + 1 < width)
+                    nearer(here, at(x + 1, y - 1));
             }
-            if (distance[at] > kNearBackdrop)
-                continue;
-            const Rgb back = light.at(x, y);
-            const float share = cubeDistance(rgbOf(row[x]), back);
-            // The subject nearby fixes how far a fully opaque pixel would be.
-            const float full =
-                subject.empty()
-                    ? kSubjectShare
-                    : std::max(0.3f, cubeDistance(subject.at(x, y), back) * kSubjectShare);
-            const float ramp = (share - kBackdropShare) / (full - kBackdropShare);
-            alpha[at] = static_cast<std::uint8_t>(std::clamp(ramp * 255.0f + 0.5f, 0.0f, 255.0f));
         }
+    for (int y = height - 1; y >= 0; --y)
+        for (int x = width - 1; x >= 0; --x) {
+            std::uint8_t& here = at(x, y);
+            if (x + 1 < width)
+                nearer(here, at(x + 1, y));
+            if (y + 1 < height) {
+                nearer(here, at(x, y + 1));
+                if (x + 1 < width)
+                    nearer(here, at(x + 1, y + 1));
+                if (x > 0)
+                    nearer(here, at(x - 1, y + 1));
+            }
+        }
+    return distance;
+}
+
+// Alpha from the chroma distance to the backdrop behind the pixel: 0 at or below the key
+// threshold, 255 at or above the subject's, linear between.
+Plane rampAlpha(const std::vector<Rgb>& pixels, const ColourField& light,
+                MatteThresholds thresholds) {
+    const float low = static_cast<float>(std::max(0, thresholds.key));
+    const float span = static_cast<float>(std::max(1, thresholds.subject - thresholds.key));
+    Plane alpha(pixels.size());
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        alpha[i] = alphaByte((chromaDistance(pixels[i], light.at(i)) - low) / span);
+    return alpha;
+}
+
+// Backdrop pixels are clear. Near the backdrop (hair, outlines, see-through edges) the alpha
+// follows the cube distance against that of the subject nearby, which tells a faint dark strand
+// and a faint bright one alike; further in it stays as the ramp made it, so a subject colour
+// close to the backdrop's does not turn see-through.
+void refineNearBackdrop(Plane& alpha, const std::vector<Rgb>& pixels, const ColourField& light,
+                        const ColourField& subject, const Plane& distance) {
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        if (distance[i] == 0) {
+            alpha[i] = 0;
+            continue;
+        }
+        if (distance[i] > kNearBackdrop)
+            continue;
+        const Rgb& back = light.at(i);
+        const float full = subject.empty()
+                               ? kSubjectShare
+                               : std::max(0.3f, cubeDistance(subject.at(i), back) * kSubjectShare);
+        alpha[i] =
+            alphaByte((cubeDistance(pixels[i], back) - kBackdropShare) / (full - kBackdropShare));
     }
 }
 
 // The 1-2-1 blur in both directions, only where the alpha jumps from one end to the other
-// between neighbours: a hard step of the ramp gets a one-pixel soft edge, while strands and
-// see-through parts, soft already, keep their values.
-std::vector<std::uint8_t> edgeBlurred(const std::vector<std::uint8_t>& alpha, int width,
-                                      int height) {
-    std::vector<std::uint8_t> result = alpha;
+// between neighbours: a hard step gets a one-pixel soft edge, while strands and see-through
+// parts, soft already, keep their values.
+Plane edgeBlurred(const Plane& alpha, int width, int height) {
+    Plane result = alpha;
     const auto at = [&](int x, int y) {
         return static_cast<int>(
             alpha[static_cast<std::size_t>(std::clamp(y, 0, height - 1)) * width +
@@ -330,8 +203,7 @@ int spillChannel(Colour key) {
 
 // The subject's premultiplied colour at one pixel: the photo less the backdrop's share, each
 // channel within 0..alpha, the spill channel held to the larger of the other two.
-QRgb unmixed(QRgb pixel, int alpha, const Rgb& backdrop, int spill) {
-    const Rgb seen = rgbOf(pixel);
+QRgb unmixed(const Rgb& seen, int alpha, const Rgb& backdrop, int spill) {
     const float rest = (255 - alpha) / 255.0f;
     std::array<int, 3> c{};
     for (int i = 0; i < 3; ++i)
@@ -349,25 +221,27 @@ QImage refineMatte(const QImage& photo, Colour keyColour, MatteThresholds thresh
     const QImage rgb = photo.convertToFormat(QImage::Format_RGB32);
     const int width = rgb.width();
     const int height = rgb.height();
+    const std::vector<Rgb> pixels = pixelsOf(rgb);
     const Rgb key = rgbOf(qRgb(redOf(keyColour), greenOf(keyColour), blueOf(keyColour)));
-    const BlockColourMap light(rgb, surelyBackdrop(rgb, key), key, true);
-    const std::vector<std::uint8_t> backdrop = backdropByLight(rgb, light, kBackdropShare);
-    std::vector<std::uint8_t> ramp = rampAlpha(rgb, light, thresholds);
-    const std::vector<std::uint8_t> distance = backdropDistance(backdrop, width, height, 255);
-    std::vector<std::uint8_t> inner(ramp.size());
-    for (std::size_t i = 0; i < ramp.size(); ++i)
-        inner[i] = ramp[i] == 255 && distance[i] > kInnerDistance;
-    const BlockColourMap subject(rgb, inner, key, false);
-    refineNearBackdrop(ramp, rgb, light, subject, distance);
-    const std::vector<std::uint8_t> alpha = edgeBlurred(ramp, width, height);
+    const ColourField light(rgb, surelyBackdrop(pixels, key), key, true);
+    Plane alpha = rampAlpha(pixels, light, thresholds);
+    const Plane distance = backdropDistance(backdropByLight(pixels, light), width, height);
+    Plane inner(alpha.size());
+    for (std::size_t i = 0; i < alpha.size(); ++i)
+        inner[i] = alpha[i] == 255 && distance[i] > kInnerDistance;
+    const ColourField subject(rgb, inner, key, false);
+    refineNearBackdrop(alpha, pixels, light, subject, distance);
+    alpha = edgeBlurred(alpha, width, height);
+
     const int spill = spillChannel(keyColour);
     QImage matte(width, height, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < height; ++y) {
-        const auto* from = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
         auto* to = reinterpret_cast<QRgb*>(matte.scanLine(y));
-        const std::uint8_t* a = alpha.data() + static_cast<std::size_t>(y) * width;
-        for (int x = 0; x < width; ++x)
-            to[x] = a[x] == 0 ? 0 : unmixed(from[x], a[x], light.at(x, y), spill);
+        const std::size_t row = static_cast<std::size_t>(y) * width;
+        for (int x = 0; x < width; ++x) {
+            const std::size_t i = row + x;
+            to[x] = alpha[i] == 0 ? 0 : unmixed(pixels[i], alpha[i], light.at(i), spill);
+        }
     }
     return matte;
 }
