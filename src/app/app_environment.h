@@ -7,6 +7,7 @@
 class DesktopService;
 class FileDialogService;
 class MessageService;
+class PrintService;
 class VideoSource;
 
 // What the main window needs from outside: the folder the program runs from (its data files and
@@ -17,7 +18,8 @@ struct AppEnvironment {
     MessageService* messages = nullptr;
     FileDialogService* fileDialogs = nullptr;
     DesktopService* desktop = nullptr;
-    VideoSource* camera = nullptr; // null: no capture source
+    VideoSource* camera = nullptr;   // null: no capture source
+    PrintService* printer = nullptr; // null: printing is not offered
 
     // The full path of a file in the run directory.
     QString runFile(QStringView name) const { return QDir(runDirectory).filePath(name.toString()); }

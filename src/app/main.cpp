@@ -8,6 +8,7 @@
 #include "platform/desktop_service.h"
 #include "platform/file_dialog_service.h"
 #include "platform/message_service.h"
+#include "platform/print_service.h"
 
 int main(int argc, char** argv) {
     keepImageBuffersInHeap();
@@ -17,8 +18,9 @@ int main(int argc, char** argv) {
     QtFileDialogService fileDialogs;
     QtDesktopService desktop;
     QtVideoSource camera;
+    QtPrintService printer;
     MainWindow window(AppEnvironment{QCoreApplication::applicationDirPath(), &messages,
-                                     &fileDialogs, &desktop, &camera});
+                                     &fileDialogs, &desktop, &camera, &printer});
     QObject::connect(&window, &MainWindow::exitRequested, &app, &QCoreApplication::exit);
     window.show();
     app.exec();

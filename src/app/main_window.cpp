@@ -17,6 +17,7 @@
 #include "app/gallery/gallery_importer.h"
 #include "app/home_page.h"
 #include "app/settings/settings_window.h"
+#include "app/sheets/sheet_controller.h"
 #include "app/splash_window.h"
 #include "core/booth_settings.h"
 #include "gallery/picture_cipher.h"
@@ -42,6 +43,7 @@ MainWindow::MainWindow(AppEnvironment environment, QWidget* parent)
     buildGallery();
     buildCapture();
     buildEditRecords();
+    buildSheets();
 
     prepareGalleryKeys();
     applySavedSkin();
@@ -155,6 +157,12 @@ void MainWindow::buildEditRecords() {
             &EditRecordController::writeRecordBeside);
     connect(subject_, &SubjectController::editRecordChosen, editRecords_,
             &EditRecordController::restore);
+}
+
+void MainWindow::buildSheets() {
+    sheets_ = new SheetController(SheetControls{this, ui_->按钮_一寸照, ui_->按钮_大头贴},
+                                  environment_, state_,
+                                  [this] { return preview_->finishedPicture(); }, this);
 }
 
 void MainWindow::prepareGalleryKeys() {

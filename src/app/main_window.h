@@ -24,6 +24,7 @@ class KeyColourController;
 class PlacementController;
 class PreviewController;
 class SaveController;
+class SheetController;
 class SplashWindow;
 class SubjectController;
 
@@ -60,6 +61,7 @@ private:
     void buildGallery();
     void buildCapture();
     void buildEditRecords();
+    void buildSheets();
 
     // Getting ready, in this order.
     void prepareGalleryKeys();
@@ -85,6 +87,7 @@ private:
     PreviewController* preview_ = nullptr;
     SaveController* save_ = nullptr;
     EditRecordController* editRecords_ = nullptr;
+    SheetController* sheets_ = nullptr;
     GalleryBrowser* galleryBrowser_ = nullptr;
     BackgroundSelector* backgroundSelector_ = nullptr;
     GalleryImporter* galleryImporter_ = nullptr;

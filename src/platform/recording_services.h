@@ -3,6 +3,8 @@
 #include <functional>
 #include <vector>
 
+#include <QImage>
+#include <QSizeF>
 #include <QString>
 #include <QUrl>
 #include <QWidget>
@@ -11,6 +13,7 @@
 #include "platform/file_dialog_service.h"
 #include "platform/folder_dialog_service.h"
 #include "platform/message_service.h"
+#include "platform/print_service.h"
 
 // Services that record what a window asked for instead of showing anything.
 
@@ -88,4 +91,21 @@ public:
 
     std::vector<Request> asked;
     QString chosen; // empty: the operator cancels
+};
+
+class RecordingPrintService : public PrintService {
+public:
+    struct Request {
+        QWidget* parent;
+        QImage sheet;
+        QSizeF paperMillimetres;
+    };
+
+    Result printSheet(QWidget* parent, const QImage& sheet, QSizeF paperMillimetres) override {
+        asked.push_back({parent, sheet, paperMillimetres});
+        return result;
+    }
+
+    std::vector<Request> asked;
+    Result result = Result::Printed; // what every request comes to
 };

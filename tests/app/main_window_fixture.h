@@ -33,14 +33,15 @@ protected:
     }
 
     std::unique_ptr<MainWindow> start() {
-        return std::make_unique<MainWindow>(
-            AppEnvironment{runDirectory.path(), &messages, &fileDialogs, &desktop});
+        return std::make_unique<MainWindow>(AppEnvironment{
+            runDirectory.path(), &messages, &fileDialogs, &desktop, nullptr, &printer});
     }
 
     QTemporaryDir runDirectory;
     RecordingMessageService messages;
     RecordingFileDialogService fileDialogs;
     RecordingDesktopService desktop;
+    RecordingPrintService printer;
 };
 
 // The window's control of that name and class, or null.

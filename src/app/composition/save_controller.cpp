@@ -1,14 +1,11 @@
 #include "app/composition/save_controller.h"
 
-#include <QDateTime>
-#include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
-#include <QSaveFile>
-#include <QStandardPaths>
 
 #include "app/booth_state.h"
 #include "app/file_dialogs.h"
+#include "app/picture_files.h"
 #include "imaging/codecs/picture_conversion.h"
 #include "platform/file_dialog_service.h"
 #include "platform/file_filter.h"
@@ -32,24 +29,6 @@ ConvertedFormat formatFor(QString& path) {
     return ConvertedFormat::Jpeg;
 }
 
-// Writes the bytes whole under a temporary name and renames them into place; the reason when
-// that fails (nothing of the new file is left behind then).
-QString writeWhole(const QString& path, const std::vector<std::uint8_t>& bytes) {
-    const QFileInfo folder(QFileInfo(path).absolutePath());
-    if (!folder.isDir())
-        return QStringLiteral("文件夹不存在");
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return folder.isWritable() ? file.errorString() : QStringLiteral("文件夹不可写");
-    const auto size = static_cast<qint64>(bytes.size());
-    if (file.write(reinterpret_cast<const char*>(bytes.data()), size) != size) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return reason;
-    }
-    return file.commit() ? QString() : file.errorString();
-}
-
 } // namespace
 
 SaveController::SaveController(QWidget* window, QPushButton* saveButton,
@@ -60,23 +39,14 @@ SaveController::SaveController(QWidget* window, QPushButton* saveButton,
     connect(saveButton, &QPushButton::clicked, this, &SaveController::savePicture);
 }
 
-// The user's Pictures folder, or the home folder on a system that has none.
-QString SaveController::proposedPath() {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    if (!QFileInfo(folder).isDir())
-        folder = QDir::homePath();
-    const QString name = QStringLiteral("Lumivex_%1.jpg")
-                             .arg(QDateTime::currentDateTime().toString(u"yyyyMMdd_HHmmss"));
-    return QDir(folder).filePath(name);
-}
-
 void SaveController::savePicture() {
     if (!state_.subject.subjectPicture) {
         tell(QStringLiteral("还没有加载人像照片，没有可以保存的图片。"));
         return;
     }
-    QString path = environment_.fileDialogs->saveFile(
-        window_, kSaveDialog.title.toString(), qtFileFilter(kSaveDialog.filter), proposedPath());
+    QString path = environment_.fileDialogs->saveFile(window_, kSaveDialog.title.toString(),
+                                                      qtFileFilter(kSaveDialog.filter),
+                                                      proposedPicturePath(u"Lumivex"));
     if (path.isEmpty())
         return;
     const ConvertedFormat format = formatFor(path);
@@ -86,7 +56,7 @@ void SaveController::savePicture() {
         tell(QStringLiteral("图片没有保存（无法生成图片）：%1").arg(path));
         return;
     }
-    const QString failure = writeWhole(path, encoded);
+    const QString failure = writePictureFile(path, encoded);
     if (!failure.isEmpty()) {
         tell(QStringLiteral("图片没有保存（%1）：%2").arg(failure, path));
         return;

@@ -24,9 +24,6 @@ public:
 
     void savePicture();
 
-    // The name offered: the user's picture folder and the date and time, as a JPEG.
-    static QString proposedPath();
-
 signals:
     // The picture was written whole at `path`.
     void pictureSaved(const QString& path);

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+
+#include <QDialog>
+#include <QImage>
+
+#include "app/sheets/sheet_output.h"
+#include "imaging/colour.h"
+#include "imaging/sheets/id_photo_sheet.h"
+
+namespace Ui {
+class IdPhotoWindow;
+}
+
+// 一寸照: the operator frames the subject's head and shoulders, picks the backdrop and the paper,
+// and saves or prints the sheet of ID photos. Modal.
+class IdPhotoWindow : public QDialog {
+    Q_OBJECT
+public:
+    IdPhotoWindow(const QImage& subjectPhoto, Colour keyColour, const SheetServices& services,
+                  QWidget* parent);
+    ~IdPhotoWindow() override;
+
+    // The backdrop colours offered.
+    static const QColor kWhite;
+    static const QColor kBlue;
+    static const QColor kRed;
+
+    QColor backdrop() const;
+    IdPaper paper() const;
+    // The sheet as it would be saved or printed now.
+    QImage sheet() const;
+    // The one-inch photo as shown.
+    const QImage& oneInchPhoto() const { return oneInch_; }
+
+private:
+    void connectControls();
+    // Renders the photos again from the frame and the backdrop.
+    void refreshPhoto();
+    void sizeFrameFromSlider(int percent);
+    void showFrameSizeOnSlider();
+
+    std::unique_ptr<Ui::IdPhotoWindow> ui_;
+    QImage subject_;
+    Colour keyColour_;
+    SheetServices services_;
+    QImage oneInch_;
+    QImage twoInch_;
+};

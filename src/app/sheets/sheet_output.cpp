@@ -1,0 +1,62 @@
+#include "app/sheets/sheet_output.h"
+
+#include <QFileInfo>
+
+#include "app/picture_files.h"
+#include "imaging/codecs/jpeg_encoder.h"
+#include "imaging/sheets/print_sizes.h"
+#include "platform/file_dialog_service.h"
+#include "platform/file_filter.h"
+#include "platform/message_service.h"
+#include "platform/print_service.h"
+
+namespace {
+
+constexpr int kSheetQuality = 92;
+
+void tell(QWidget* parent, const SheetServices& services, const QString& text) {
+    services.messages->information(parent, QStringLiteral("提示"), text);
+}
+
+} // namespace
+
+void saveSheet(QWidget* parent, const SheetServices& services, const QImage& sheet,
+               QStringView namePrefix) {
+    QString path = services.fileDialogs->saveFile(parent, QStringLiteral("保存图片"),
+                                                  qtFileFilter(u"JPEG(*.jpg)|*.jpg"),
+                                                  proposedPicturePath(namePrefix));
+    if (path.isEmpty())
+        return;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix != u"jpg" && suffix != u"jpeg")
+        path += QStringLiteral(".jpg");
+    const std::vector<std::uint8_t> jpeg = encodeJpeg(sheet, kSheetQuality, kPrintDpi);
+    if (jpeg.empty()) {
+        tell(parent, services, QStringLiteral("图片没有保存（无法生成图片）：%1").arg(path));
+        return;
+    }
+    const QString failure = writePictureFile(path, jpeg);
+    if (!failure.isEmpty()) {
+        tell(parent, services, QStringLiteral("图片没有保存（%1）：%2").arg(failure, path));
+        return;
+    }
+    tell(parent, services, QStringLiteral("图片已保存：%1").arg(path));
+}
+
+void printSheet(QWidget* parent, const SheetServices& services, const QImage& sheet,
+                QSizeF paperMillimetres) {
+    if (!services.printer) {
+        tell(parent, services, QStringLiteral("没有可用的打印服务，图片没有打印。"));
+        return;
+    }
+    switch (services.printer->printSheet(parent, sheet, paperMillimetres)) {
+    case PrintService::Result::Printed:
+        tell(parent, services, QStringLiteral("已送往打印机。"));
+        break;
+    case PrintService::Result::Failed:
+        tell(parent, services, QStringLiteral("打印没有完成：打印机无法开始打印。"));
+        break;
+    case PrintService::Result::Cancelled:
+        break;
+    }
+}

@@ -1,0 +1,164 @@
+#include <functional>
+
+#include <QComboBox>
+#include <QFile>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include "../composition/finished_picture_fixture.h"
+#include "app/sheets/id_photo_window.h"
+#include "app/sheets/sticker_window.h"
+#include "imaging/sheets/id_photo.h"
+#include "imaging/sheets/sticker_sheet.h"
+#include "widgets/crop_view.h"
+
+namespace {
+
+class SheetWindowsTest : public FinishedPictureTest {
+protected:
+    // Clicks the button and runs `whileOpen` on the modal window it opens, then closes it.
+    template <class Window>
+    void open(const char* button, const std::function<void(Window&)>& whileOpen) {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* shown = qobject_cast<Window*>(QApplication::activeModalWidget());
+            ASSERT_NE(shown, nullptr);
+            seen = true;
+            whileOpen(*shown);
+            shown->reject();
+        });
+        QTest::mouseClick(control<QPushButton>(*window, button), Qt::LeftButton);
+        EXPECT_TRUE(seen) << button << " opened its window";
+    }
+
+    QString lastMessage() const {
+        return messages.shown.empty() ? QString() : messages.shown.back().text;
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(SheetWindowsTest, WithoutASubjectNoWindowOpens) {
+    releasePicture(window->state().subject.subjectPicture);
+    for (const char* button : {"按钮_一寸照", "按钮_大头贴"}) {
+        messages.shown.clear();
+        QTest::mouseClick(control<QPushButton>(*window, button), Qt::LeftButton);
+        ASSERT_EQ(messages.shown.size(), 1u) << button;
+        EXPECT_EQ(messages.shown[0].title, QStringLiteral("提示"));
+        EXPECT_EQ(messages.shown[0].text, QStringLiteral("还没有加载人像照片，无法制作照片。"));
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+}
+
+TEST_F(SheetWindowsTest, TheIdPhotoTakesTheChosenBackdropAndPaper) {
+    open<IdPhotoWindow>("按钮_一寸照", [&](IdPhotoWindow& ids) {
+        EXPECT_EQ(ids.windowTitle(), QStringLiteral("一寸照"));
+        EXPECT_EQ(ids.oneInchPhoto().size(), kOneInchPhoto);
+        EXPECT_EQ(ids.oneInchPhoto().pixelColor(3, 3), IdPhotoWindow::kBlue) << "blue to start";
+        control<QRadioButton>(ids, "单选框_白色")->click();
+        EXPECT_EQ(ids.oneInchPhoto().pixelColor(3, 3), IdPhotoWindow::kWhite);
+        control<QRadioButton>(ids, "单选框_红色")->click();
+        EXPECT_EQ(ids.oneInchPhoto().pixelColor(3, 3), IdPhotoWindow::kRed);
+        control<ColourPicker>(ids, "颜色选择器_背景")->setChooser([](const QColor&, QWidget*) {
+            return std::optional<QColor>(QColor(250, 240, 200));
+        });
+        QTest::mouseClick(control<ColourPicker>(ids, "颜色选择器_背景"), Qt::LeftButton);
+        EXPECT_TRUE(control<QRadioButton>(ids, "单选框_其他")->isChecked());
+        EXPECT_EQ(ids.oneInchPhoto().pixelColor(3, 3), QColor(250, 240, 200));
+
+        EXPECT_EQ(ids.sheet().size(), QSize(1500, 1051));
+        control<QComboBox>(ids, "组合框_相纸")->setCurrentIndex(1);
+        EXPECT_EQ(ids.sheet().size(), QSize(1795, 1205));
+    });
+}
+
+// A frame dragged far past the photo's corner stays inside the photo, in shape.
+TEST_F(SheetWindowsTest, AFrameDraggedOutsideIsKeptInside) {
+    open<IdPhotoWindow>("按钮_一寸照", [&](IdPhotoWindow&) {
+        auto* view = control<CropView>(*QApplication::activeModalWidget(), "裁剪框");
+        ASSERT_NE(view, nullptr);
+        const QPoint from = view->photoArea().center();
+        const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+            QMouseEvent event(type, at, view->mapToGlobal(at), Qt::LeftButton, held,
+                              Qt::NoModifier);
+            QApplication::sendEvent(view, &event);
+        };
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        send(QEvent::MouseMove, from + QPoint(2000, 2000), Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, from + QPoint(2000, 2000), Qt::NoButton);
+        const QRect frame = view->frame();
+        const QRect photo(QPoint(0, 0), view->photo().size());
+        EXPECT_TRUE(photo.contains(frame));
+        EXPECT_EQ(frame.bottomRight(), photo.bottomRight());
+        EXPECT_EQ(frame, clampIdCrop(frame, photo.size()));
+    });
+}
+
+TEST_F(SheetWindowsTest, SavingWritesA300DpiJpegOrSaysWhyNot) {
+    const QString path = folder.filePath(QStringLiteral("ids"));
+    open<IdPhotoWindow>("按钮_一寸照", [&](IdPhotoWindow& ids) {
+        fileDialogs.chosenSave = path;
+        QTest::mouseClick(control<QPushButton>(ids, "按钮_保存"), Qt::LeftButton);
+        EXPECT_EQ(lastMessage(), QStringLiteral("图片已保存：%1.jpg").arg(path));
+        EXPECT_EQ(fileDialogs.asked.back().title, QStringLiteral("保存图片"));
+        EXPECT_TRUE(QFileInfo(fileDialogs.asked.back().proposedPath)
+                        .fileName()
+                        .startsWith(QStringLiteral("Lumivex_一寸照_")));
+
+        fileDialogs.chosenSave = folder.filePath(QStringLiteral("gone/ids.jpg"));
+        QTest::mouseClick(control<QPushButton>(ids, "按钮_保存"), Qt::LeftButton);
+        EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("图片没有保存")));
+        EXPECT_FALSE(QFile::exists(fileDialogs.chosenSave));
+
+        messages.shown.clear();
+        fileDialogs.chosenSave.clear();
+        QTest::mouseClick(control<QPushButton>(ids, "按钮_保存"), Qt::LeftButton);
+        EXPECT_TRUE(messages.shown.empty()) << "cancel";
+    });
+    QFile saved(path + QStringLiteral(".jpg"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray head = saved.read(18);
+    EXPECT_EQ(head.mid(6, 4), QByteArray("JFIF"));
+    EXPECT_EQ(head[13], 1);
+    EXPECT_EQ((uchar(head[14]) << 8) | uchar(head[15]), 300);
+    EXPECT_EQ(QImage(path + QStringLiteral(".jpg")).size(), QSize(1500, 1051));
+}
+
+TEST_F(SheetWindowsTest, PrintingSendsThePaperSizeAndReportsFailure) {
+    open<IdPhotoWindow>("按钮_一寸照", [&](IdPhotoWindow& ids) {
+        control<QComboBox>(ids, "组合框_相纸")->setCurrentIndex(1);
+        QTest::mouseClick(control<QPushButton>(ids, "按钮_打印"), Qt::LeftButton);
+        ASSERT_EQ(printer.asked.size(), 1u);
+        EXPECT_EQ(printer.asked[0].paperMillimetres, QSizeF(152, 102));
+        EXPECT_EQ(printer.asked[0].sheet.size(), QSize(1795, 1205));
+        EXPECT_EQ(lastMessage(), QStringLiteral("已送往打印机。"));
+        printer.result = PrintService::Result::Failed;
+        QTest::mouseClick(control<QPushButton>(ids, "按钮_打印"), Qt::LeftButton);
+        EXPECT_EQ(lastMessage(), QStringLiteral("打印没有完成：打印机无法开始打印。"));
+        messages.shown.clear();
+        printer.result = PrintService::Result::Cancelled;
+        QTest::mouseClick(control<QPushButton>(ids, "按钮_打印"), Qt::LeftButton);
+        EXPECT_TRUE(messages.shown.empty());
+    });
+}
+
+TEST_F(SheetWindowsTest, TheStickerSheetShowsTheFinishedPicture) {
+    open<StickerWindow>("按钮_大头贴", [&](StickerWindow& stickers) {
+        EXPECT_EQ(stickers.windowTitle(), QStringLiteral("大头贴"));
+        control<QComboBox>(stickers, "组合框_版式")->setCurrentIndex(1);
+        control<QComboBox>(stickers, "组合框_相框")->setCurrentIndex(2);
+        EXPECT_EQ(stickers.layout(), StickerLayout::FourByFour);
+        EXPECT_EQ(stickers.frame(), StickerFrame::Stars);
+        const StickerSheetLayout layout = stickerSheetLayout(StickerLayout::FourByFour);
+        ASSERT_EQ(stickers.sheet().size(), layout.sheet);
+        // The finished picture's middle is the blue scene.
+        EXPECT_EQ(stickers.sheet().pixelColor(layout.pictures[7].center()), toQColor(kBlue));
+        QTest::mouseClick(control<QPushButton>(stickers, "按钮_打印"), Qt::LeftButton);
+        ASSERT_EQ(printer.asked.size(), 1u);
+        EXPECT_NEAR(printer.asked[0].paperMillimetres.width(), 152.4, 0.01);
+        EXPECT_NEAR(printer.asked[0].paperMillimetres.height(), 101.6, 0.01);
+    });
+}
+
+} // namespace
