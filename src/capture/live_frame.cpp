@@ -1,7 +1,9 @@
 #include "capture/live_frame.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "imaging/chroma_key.h"
@@ -33,14 +35,30 @@ std::vector<int> sourceStarts(int source, int target) {
     return starts;
 }
 
-// The rounded mean of four pixels, channel by channel: red and blue, then green, in 16-bit lanes.
-inline std::uint32_t meanOfFour(std::uint32_t a, std::uint32_t b, std::uint32_t c,
-                                std::uint32_t d) {
-    constexpr std::uint32_t kLanes = 0x00FF00FFu;
-    const std::uint32_t redBlue = (a & kLanes) + (b & kLanes) + (c & kLanes) + (d & kLanes);
-    const std::uint32_t green =
-        ((a >> 8) & 0xFFu) + ((b >> 8) & 0xFFu) + ((c >> 8) & 0xFFu) + ((d >> 8) & 0xFFu);
-    return (((redBlue + 0x00020002u) >> 2) & kLanes) | (((green + 2) >> 2) << 8);
+constexpr std::uint32_t kLanes = 0x00FF00FFu;
+constexpr std::uint64_t kPairLanes = 0x00FF00FF00FF00FFull;
+// A pixel word's bytes lie in memory as blue, green, red, as the bitmap wants them.
+static_assert(std::endian::native == std::endian::little);
+
+// The rounded mean of the pixel pairs at `upper` and `lower` (two pixels each, side by side), as
+// blue, green and red in the low three bytes. Red and blue, then green, are summed in 16-bit lanes
+// of one 64-bit word per row, and the two pixels' lanes folded together.
+inline std::uint32_t meanOfPairs(const std::uint32_t* upper, const std::uint32_t* lower) {
+    std::uint64_t top;
+    std::uint64_t bottom;
+    std::memcpy(&top, upper, 8);
+    std::memcpy(&bottom, lower, 8);
+    const std::uint64_t redBlue = (top & kPairLanes) + (bottom & kPairLanes);
+    const std::uint64_t green = ((top >> 8) & kPairLanes) + ((bottom >> 8) & kPairLanes);
+    const std::uint32_t rb = std::uint32_t(redBlue) + std::uint32_t(redBlue >> 32);
+    const std::uint32_t g = std::uint32_t(green) + std::uint32_t(green >> 32);
+    return (((rb + 0x00020002u) >> 2) & kLanes) | ((((g + 2) >> 2) & 0xFFu) << 8);
+}
+
+void storePixel(std::uint8_t* out, std::uint32_t pixel) {
+    out[0] = std::uint8_t(pixel);
+    out[1] = std::uint8_t(pixel >> 8);
+    out[2] = std::uint8_t(pixel >> 16);
 }
 
 void copyRows(const QImage& frame, std::uint8_t* pixels, std::size_t stride, int width,
@@ -48,19 +66,16 @@ void copyRows(const QImage& frame, std::uint8_t* pixels, std::size_t stride, int
     for (int y = 0; y < height; ++y) {
         const auto* in = reinterpret_cast<const std::uint32_t*>(frame.constScanLine(y));
         std::uint8_t* out = pixels + stride * std::size_t(height - 1 - y);
-        for (int x = 0; x < width; ++x, out += 3) {
-            out[0] = std::uint8_t(in[x]);
-            out[1] = std::uint8_t(in[x] >> 8);
-            out[2] = std::uint8_t(in[x] >> 16);
-        }
+        for (int x = 0; x < width; ++x, out += 3)
+            storePixel(out, in[x]);
     }
 }
 
+// Needs a frame at least two pixels wide, so that every pair lies inside its row.
 void sampleRows(const QImage& frame, std::uint8_t* pixels, std::size_t stride, int width,
                 int height) {
     const std::vector<int> columns = sourceStarts(frame.width(), width);
     const std::vector<int> rows = sourceStarts(frame.height(), height);
-    const int lastColumn = frame.width() - 1;
     const int lastRow = frame.height() - 1;
     for (int y = 0; y < height; ++y) {
         const int top = rows[std::size_t(y)];
@@ -68,15 +83,15 @@ void sampleRows(const QImage& frame, std::uint8_t* pixels, std::size_t stride, i
         const auto* lower =
             reinterpret_cast<const std::uint32_t*>(frame.constScanLine(std::min(top + 1, lastRow)));
         std::uint8_t* out = pixels + stride * std::size_t(height - 1 - y);
-        for (int x = 0; x < width; ++x, out += 3) {
+        // Four bytes stored per pixel, the fourth overwritten by the next pixel; the row's last
+        // pixel is stored alone, as the bitmap may end right after it.
+        for (int x = 0; x + 1 < width; ++x, out += 3) {
             const int left = columns[std::size_t(x)];
-            const int right = std::min(left + 1, lastColumn);
-            const std::uint32_t mean =
-                meanOfFour(upper[left], upper[right], lower[left], lower[right]);
-            out[0] = std::uint8_t(mean);
-            out[1] = std::uint8_t(mean >> 8);
-            out[2] = std::uint8_t(mean >> 16);
+            const std::uint32_t mean = meanOfPairs(upper + left, lower + left);
+            std::memcpy(out, &mean, 4);
         }
+        const int left = columns.back();
+        storePixel(out, meanOfPairs(upper + left, lower + left));
     }
 }
 
@@ -85,7 +100,10 @@ void sampleRows(const QImage& frame, std::uint8_t* pixels, std::size_t stride, i
 ImageBytes workingFrame(const QImage& frame, QSize size) {
     if (frame.isNull() || size.isEmpty())
         return {};
-    const QImage source = asXrgb(frame);
+    QImage source = asXrgb(frame);
+    // A frame one pixel wide is first made two wide, so that each pixel has a right neighbour.
+    if (source.width() == 1 && size.width() != 1)
+        source = source.scaled(2, source.height());
     const int width = size.width();
     const int height = size.height();
     std::vector<std::uint8_t> bytes = ImageBytes::headerFor(width, height);
