@@ -19,6 +19,7 @@ BurstController::BurstController(const BurstControls& controls, const AppEnviron
       keyInput_(std::move(keyInput)) {
     timer_.setTimerType(Qt::PreciseTimer);
     timer_.setSingleShot(true);
+    connect(&timer_, &QTimer::timeout, this, &BurstController::tick);
     connect(controls_.burstButton, &QPushButton::clicked, this, &BurstController::startBurst);
     connect(&camera_, &CameraController::previewFailed, this, &BurstController::abandon);
 }
@@ -37,8 +38,6 @@ void BurstController::startBurst() {
     shots_.clear();
     running_ = true;
     setIdle(false);
-    timer_.disconnect(this);
-    connect(&timer_, &QTimer::timeout, this, &BurstController::countdownTick);
     countdown_ = kCountdownFrom;
     showCountdown();
 }
@@ -49,14 +48,19 @@ void BurstController::showCountdown() {
     timer_.start(countdownStep_);
 }
 
+void BurstController::tick() {
+    if (countdown_ > 0)
+        countdownTick();
+    else
+        takeShot();
+}
+
 void BurstController::countdownTick() {
     if (--countdown_ > 0) {
         showCountdown();
         return;
     }
     controls_.liveArea->setOverlayText(QString());
-    timer_.disconnect(this);
-    connect(&timer_, &QTimer::timeout, this, &BurstController::takeShot);
     takeShot();
 }
 

@@ -62,6 +62,7 @@ private:
         QImage frame;
     };
 
+    void tick();
     void showCountdown();
     void countdownTick();
     void takeShot();
@@ -77,7 +78,7 @@ private:
     std::function<LiveKeyInput()> keyInput_;
     QTimer timer_;
     int countdownStep_ = kCountdownStepMs;
-    int countdown_ = 0;
+    int countdown_ = 0; // the figure shown; 0 once the shots have begun
     int shotInterval_ = 0;
     int shotsWanted_ = 0;
     int shotsTaken_ = 0;
