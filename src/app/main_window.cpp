@@ -4,8 +4,10 @@
 #include <QEventLoop>
 #include <QUrl>
 
+#include "app/capture/burst_controller.h"
 #include "app/capture/camera_controller.h"
 #include "app/capture/key_colour_controller.h"
+#include "app/capture/live_key_controller.h"
 #include "app/capture/subject_controller.h"
 #include "app/composition/booth_composition.h"
 #include "app/composition/edit_record_controller.h"
@@ -133,12 +135,19 @@ void MainWindow::buildCapture() {
         environment_, state_, *composition_, this);
     camera_ = new CameraController(CameraControls{this, ui.组合框2, ui.按钮_视频预览, ui.视频设备},
                                    environment_, this);
-    // A shot becomes the subject and, with auto-load on, the pick picture too.
-    connect(camera_, &CameraController::shotTaken, this,
-            [this](const QString& path, const std::vector<std::uint8_t>& bitmap) {
-                if (subject_->loadFreshShot(path, bitmap))
-                    keyColours_->takeShotAsPickPicture(bitmap);
-            });
+    liveKey_ = new LiveKeyController(LiveKeyControls{ui.视频设备, ui.画板1_背景}, environment_,
+                                     *composition_, this);
+    burst_ = new BurstController(
+        BurstControls{this, ui.按钮_连拍, ui.按钮_视频预览, ui.视频设备}, environment_, *camera_,
+        [this] { return liveKey_->keyInput(); }, this);
+    // A shot, single or picked from a burst, becomes the subject and, with auto-load on, the
+    // pick picture too.
+    const auto takeShot = [this](const QString& path, const std::vector<std::uint8_t>& bitmap) {
+        if (subject_->loadFreshShot(path, bitmap))
+            keyColours_->takeShotAsPickPicture(bitmap);
+    };
+    connect(camera_, &CameraController::shotTaken, this, takeShot);
+    connect(burst_, &BurstController::shotPicked, this, takeShot);
 }
 
 void MainWindow::buildEditRecords() {

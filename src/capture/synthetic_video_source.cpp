@@ -20,6 +20,11 @@ QString SyntheticVideoSource::sourceName() const {
 }
 
 void SyntheticVideoSource::setPreview(bool on) {
+    if (on && busy_ && current_ != -1) {
+        previewOn_ = false;
+        emit failed(Failure::Busy);
+        return;
+    }
     previewOn_ = on && current_ != -1;
     if (previewOn_)
         latest_ = QImage();
@@ -32,4 +37,12 @@ void SyntheticVideoSource::deliverFrame(const QImage& frame) {
         return;
     latest_ = frame;
     emit frameArrived(frame);
+}
+
+void SyntheticVideoSource::unplug() {
+    if (current_ == -1)
+        return;
+    current_ = -1;
+    previewOn_ = false;
+    emit failed(Failure::Lost);
 }

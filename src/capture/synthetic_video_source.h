@@ -23,6 +23,10 @@ public:
     const QList<int>& selections() const { return selections_; }
     // Sends a frame as the live picture would (only while the preview is on).
     void deliverFrame(const QImage& frame);
+    // While busy, switching the preview on fails as with a camera another program holds.
+    void setBusy(bool busy) { busy_ = busy; }
+    // The connected source goes away as an unplugged camera does: no source, preview off.
+    void unplug();
 
 private:
     QStringList names_;
@@ -30,5 +34,6 @@ private:
     QImage latest_;
     int current_ = -1;
     bool previewOn_ = false;
+    bool busy_ = false;
     QList<int> selections_;
 };

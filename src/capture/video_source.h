@@ -16,6 +16,13 @@ public:
     // Never more sources than this are offered.
     static constexpr int kMaxSources = 10;
 
+    // Why a live picture ended without being switched off.
+    enum class Failure {
+        Lost, // the connected source went away, e.g. unplugged
+        Busy, // the source could not be opened, e.g. in use by another program
+    };
+    Q_ENUM(Failure)
+
     using QObject::QObject;
 
     // How many sources were found (0 to kMaxSources); not refreshed.
@@ -35,6 +42,8 @@ public:
 signals:
     // A new live frame, at the camera's own rate while the preview is on.
     void frameArrived(const QImage& frame);
+    // The live picture of the connected source ended on its own; the preview is off.
+    void failed(VideoSource::Failure failure);
 };
 
 // The latest frame as the bytes of a 24-bit bitmap file; empty when there is no frame.

@@ -1,5 +1,7 @@
 #include "core/booth_settings.h"
 
+#include <algorithm>
+
 #include "core/number_text.h"
 
 namespace {
@@ -8,6 +10,9 @@ constexpr QStringView kSkinKey = u"pfsz";
 constexpr QStringView kKeyColourKey = u"ysz";
 constexpr QStringView kGalleryKeyMaterialKey = u"mykey";
 constexpr QStringView kEditRecordKey = u"bcbj";
+constexpr QStringView kBurstShotsKey = u"lpzs";
+constexpr QStringView kBurstIntervalKey = u"lpjg";
+constexpr QStringView kLiveKeyKey = u"sskx";
 
 } // namespace
 
@@ -30,4 +35,30 @@ QString BoothSettings::galleryKeyMaterial() const {
 bool BoothSettings::keepsEditRecords() const {
     const QString stored = file_.read(kEditRecordKey);
     return stored.isEmpty() || numberFromText(stored) != 0;
+}
+
+namespace {
+
+int clampedNumber(const QString& stored, int fallback, int low, int high) {
+    return stored.isEmpty() ? fallback : std::clamp(numberFromText(stored), low, high);
+}
+
+} // namespace
+
+int BoothSettings::burstShots() const {
+    return clampedNumber(file_.read(kBurstShotsKey), kBurstShotsDefault, kBurstShotsMin,
+                         kBurstShotsMax);
+}
+
+int BoothSettings::burstInterval() const {
+    return clampedNumber(file_.read(kBurstIntervalKey), kBurstIntervalDefault, kBurstIntervalMin,
+                         kBurstIntervalMax);
+}
+
+bool BoothSettings::keysLivePicture() const {
+    return numberFromText(file_.read(kLiveKeyKey)) != 0;
+}
+
+bool BoothSettings::setKeysLivePicture(bool on) {
+    return file_.write(kLiveKeyKey, on ? QStringLiteral("1") : QStringLiteral("0"));
 }

@@ -23,6 +23,22 @@ public:
     bool keepsEditRecords() const;
     // `mykey`: the gallery key material as stored (checked by the gallery code).
     QString galleryKeyMaterial() const;
+    // `lpzs`: shots in a burst, kBurstShotsDefault when missing, else clamped to
+    // kBurstShotsMin..Max.
+    int burstShots() const;
+    // `lpjg`: milliseconds between burst shots, kBurstIntervalDefault when missing, else clamped to
+    // kBurstIntervalMin..Max.
+    int burstInterval() const;
+    // `sskx`: whether the live camera picture is keyed over the background; off unless non-zero.
+    bool keysLivePicture() const;
+    bool setKeysLivePicture(bool on);
+
+    static constexpr int kBurstShotsDefault = 4;
+    static constexpr int kBurstShotsMin = 1;
+    static constexpr int kBurstShotsMax = 10;
+    static constexpr int kBurstIntervalDefault = 1000;
+    static constexpr int kBurstIntervalMin = 300;
+    static constexpr int kBurstIntervalMax = 5000;
 
     const QString& path() const { return file_.path(); }
 

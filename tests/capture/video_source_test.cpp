@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/atomic_file.h"
 #include "capture/synthetic_video_source.h"
+#include "core/atomic_file.h"
 #include "imaging/image_bytes.h"
 
 namespace {
@@ -46,6 +46,30 @@ TEST(VideoSourceTest, SavesTheLatestFrameOfThePreviewAsA24BitBitmap) {
     EXPECT_EQ(saved.bitCount(), 24);
     EXPECT_EQ(saved.width(), 320);
     EXPECT_EQ(saved.pixel(5, 5), 200u + 256u * 10 + 65536u * 10);
+}
+
+TEST(VideoSourceTest, SyntheticSourceFailsBusyOnStartAndLostWhenUnplugged) {
+    SyntheticVideoSource source({QStringLiteral("cam")}, frame(qRgb(0, 255, 0)));
+    source.selectSource(1);
+    QSignalSpy failures(&source, &VideoSource::failed);
+    QSignalSpy frames(&source, &VideoSource::frameArrived);
+    source.setBusy(true);
+    source.setPreview(true);
+    EXPECT_FALSE(source.previewOn());
+    ASSERT_EQ(failures.count(), 1);
+    EXPECT_EQ(failures.at(0).at(0).value<VideoSource::Failure>(), VideoSource::Failure::Busy);
+    EXPECT_EQ(frames.count(), 0);
+
+    source.setBusy(false);
+    source.setPreview(true);
+    EXPECT_EQ(frames.count(), 1);
+    source.unplug();
+    ASSERT_EQ(failures.count(), 2);
+    EXPECT_EQ(failures.at(1).at(0).value<VideoSource::Failure>(), VideoSource::Failure::Lost);
+    EXPECT_FALSE(source.previewOn());
+    EXPECT_EQ(source.currentSource(), -1);
+    source.deliverFrame(frame(qRgb(1, 2, 3)));
+    EXPECT_EQ(frames.count(), 1);
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QPushButton>
 
-#include "capture/video_source.h"
 #include "core/atomic_file.h"
 #include "platform/message_service.h"
 #include "widgets/video_area.h"
@@ -13,6 +12,7 @@ namespace {
 
 const QString kPreviewCaption = QStringLiteral("视频预览");
 const QString kShootCaption = QStringLiteral("拍摄");
+const QString kTitle = QStringLiteral("提示");
 
 } // namespace
 
@@ -20,8 +20,13 @@ CameraController::CameraController(const CameraControls& controls,
                                    const AppEnvironment& environment, QObject* parent)
     : QObject(parent), controls_(controls), environment_(environment), source_(environment.camera) {
     connect(controls_.button, &QPushButton::clicked, this, &CameraController::previewOrShoot);
-    if (source_)
-        connect(source_, &VideoSource::frameArrived, controls_.liveArea, &VideoArea::showFrame);
+    stall_.setSingleShot(true);
+    stall_.setInterval(kStallTimeoutMs);
+    connect(&stall_, &QTimer::timeout, this, &CameraController::stalled);
+    if (!source_)
+        return;
+    connect(source_, &VideoSource::frameArrived, this, &CameraController::noteFrame);
+    connect(source_, &VideoSource::failed, this, &CameraController::sourceFailed);
 }
 
 QString CameraController::shotFilePath() {
@@ -40,9 +45,13 @@ void CameraController::listVideoSources() {
     list->setCurrentIndex(0);
 }
 
+bool CameraController::hasUsableSource() const {
+    return sourceCount_ != 0 && source_->currentSource() != -1;
+}
+
 void CameraController::previewOrShoot() {
-    if (sourceCount_ == 0 || source_->currentSource() == -1) {
-        environment_.messages->information(controls_.window, QStringLiteral("提示"),
+    if (!hasUsableSource()) {
+        environment_.messages->information(controls_.window, kTitle,
                                            QStringLiteral("没有来源或当前没使用它！"));
         return;
     }
@@ -52,24 +61,72 @@ void CameraController::previewOrShoot() {
         shoot();
 }
 
+bool CameraController::isPreviewing() const {
+    return controls_.button->text() == kShootCaption;
+}
+
+bool CameraController::ensurePreview() {
+    if (!hasUsableSource()) {
+        environment_.messages->information(controls_.window, kTitle,
+                                           QStringLiteral("没有来源或当前没使用它！"));
+        return false;
+    }
+    if (!isPreviewing())
+        startPreview();
+    return isPreviewing();
+}
+
 void CameraController::startPreview() {
     controls_.button->setText(kShootCaption);
-    source_->setPreview(true);
+    previewedName_ = source_->sourceName();
     controls_.liveArea->show();
     controls_.liveArea->raise();
+    stall_.start();
+    // Last: a source that cannot be opened reports it at once and the preview ends again.
+    source_->setPreview(true);
+}
+
+void CameraController::stopPreview() {
+    stall_.stop();
+    controls_.button->setText(kPreviewCaption);
+    source_->setPreview(false);
+    controls_.liveArea->hide();
 }
 
 void CameraController::shoot() {
-    controls_.button->setText(kPreviewCaption);
-    source_->setPreview(false);
+    stopPreview();
     const QString shot = shotFilePath();
     const std::vector<std::uint8_t> bitmap = latestFrameBitmap(*source_);
     if (bitmap.empty() || !writeFileAtomically(shot, bitmap)) {
-        controls_.liveArea->hide();
-        environment_.messages->information(controls_.window, QStringLiteral("提示"),
+        environment_.messages->information(controls_.window, kTitle,
                                            QStringLiteral("没有拍到画面，请重新拍摄。"));
         return;
     }
     emit shotTaken(shot, bitmap);
-    controls_.liveArea->hide();
+}
+
+void CameraController::noteFrame() {
+    if (stall_.isActive())
+        stall_.start();
+}
+
+void CameraController::sourceFailed(VideoSource::Failure failure) {
+    if (failure == VideoSource::Failure::Busy)
+        endWithMessage(QStringLiteral("视频来源“%1”正被其他程序使用，无法打开。"));
+    else
+        endWithMessage(QStringLiteral("视频来源“%1”已断开，预览已停止。"));
+}
+
+void CameraController::stalled() {
+    endWithMessage(QStringLiteral("视频来源“%1”没有送来画面，预览已停止。"));
+}
+
+void CameraController::endWithMessage(const QString& text) {
+    // A live picture already given way to a loaded photo ends quietly.
+    const bool shown = isPreviewing();
+    stopPreview();
+    if (!shown)
+        return;
+    emit previewFailed();
+    environment_.messages->information(controls_.window, kTitle, text.arg(previewedName_));
 }

@@ -5,8 +5,10 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include "app/app_environment.h"
+#include "capture/video_source.h"
 
 class QComboBox;
 class QPushButton;
@@ -23,10 +25,14 @@ struct CameraControls {
 
 // The camera: the source list and the preview button. The first click shows the live picture
 // ("拍摄"); the second takes the shot ("视频预览"), saved as the 24-bit bitmap "1.bmp" in the
-// temporary folder and handed on through shotTaken.
+// temporary folder and handed on through shotTaken. A source that goes away, cannot be opened or
+// stops sending frames ends the live picture with a message naming it.
 class CameraController : public QObject {
     Q_OBJECT
 public:
+    // A live picture without a new frame for this long is taken as ended.
+    static constexpr int kStallTimeoutMs = 3000;
+
     // The environment's camera may be null (no camera); it must outlive the controller.
     CameraController(const CameraControls& controls, const AppEnvironment& environment,
                      QObject* parent);
@@ -35,19 +41,39 @@ public:
     void listVideoSources();
     void previewOrShoot();
 
+    // Whether the live picture is shown (the button reads "拍摄").
+    bool isPreviewing() const;
+    // Starts the live picture unless it runs; without a usable source shows why and returns
+    // false.
+    bool ensurePreview();
+    // Ends the live picture without a shot.
+    void stopPreview();
+    // The camera, or null.
+    VideoSource* source() const { return source_; }
+    void setStallTimeout(int milliseconds) { stall_.setInterval(milliseconds); }
+
     // Where every shot is saved.
     static QString shotFilePath();
 
 signals:
     // A shot was saved at `path`; `bitmap` holds the bytes written there.
     void shotTaken(const QString& path, const std::vector<std::uint8_t>& bitmap);
+    // The live picture ended on its own (source lost, busy or silent).
+    void previewFailed();
 
 private:
+    bool hasUsableSource() const;
     void startPreview();
     void shoot();
+    void noteFrame();
+    void sourceFailed(VideoSource::Failure failure);
+    void stalled();
+    void endWithMessage(const QString& text);
 
     CameraControls controls_;
     const AppEnvironment& environment_;
     VideoSource* source_;
     int sourceCount_ = 0;
+    QString previewedName_; // the source whose live picture runs, for messages
+    QTimer stall_;
 };

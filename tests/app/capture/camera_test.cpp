@@ -1,54 +1,11 @@
 #include <QComboBox>
-#include <QDir>
-#include <QPushButton>
-#include <QTest>
 
-#include "widgets/canvas_widget.h"
-#include "widgets/video_area.h"
-#include "capture/synthetic_video_source.h"
-#include "capture_fixtures.h"
+#include "camera_fixture.h"
 #include "imaging/codecs/jpeg_decoder.h"
-#include "main_window_fixture.h"
 
 namespace {
 
 using namespace capture_fixture;
-
-// A window keyed on green over a blue background, with a synthetic camera whose frames show the
-// red person in front of the green backdrop. Shots go to a temporary folder of the test's own.
-class CameraTest : public MainWindowTest {
-protected:
-    void SetUp() override {
-        previousTemp = qgetenv("TMPDIR");
-        qputenv("TMPDIR", tempFolder.path().toUtf8());
-        writeSettings("[pzsz]\nysz=" + QByteArray::number(kGreen) + "\n");
-    }
-    void TearDown() override {
-        qputenv("TMPDIR", previousTemp);
-        MainWindowTest::TearDown();
-    }
-
-    void startWith(QStringList names) {
-        camera = std::make_unique<SyntheticVideoSource>(names, greenBackdropPhoto(640, 480));
-        window = std::make_unique<MainWindow>(
-            AppEnvironment{runDirectory.path(), &messages, &fileDialogs, &desktop, camera.get()});
-        window->show();
-        QImage blue(512, 384, QImage::Format_RGB32);
-        blue.fill(toQColor(kBlue));
-        canvas("画板1_背景").setBackgroundPicture(imageBytesFromQImage(blue));
-    }
-
-    Canvas& canvas(const char* name) { return control<CanvasWidget>(*window, name)->canvas(); }
-    QPushButton* previewButton() { return control<QPushButton>(*window, "按钮_视频预览"); }
-    VideoArea* videoArea() { return control<VideoArea>(*window, "视频设备"); }
-    void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
-    QString shotFile() const { return tempFolder.filePath(QStringLiteral("1.bmp")); }
-
-    QByteArray previousTemp;
-    QTemporaryDir tempFolder;
-    std::unique_ptr<SyntheticVideoSource> camera;
-    std::unique_ptr<MainWindow> window;
-};
 
 TEST_F(CameraTest, WithoutACameraTheListIsEmptyAndThePreviewButtonOnlyTellsSo) {
     window = start(); // no capture source at all
@@ -132,6 +89,62 @@ TEST_F(CameraTest, ShotWithoutAFrameChangesNothing) {
     EXPECT_EQ(window->state().subject.placement().offsetX, 5);
     EXPECT_TRUE(window->state().subject.subjectPicture.isNull());
     EXPECT_EQ(previewButton()->text(), QStringLiteral("视频预览"));
+}
+
+TEST_F(CameraTest, ACameraBusyElsewhereIsNamedAndThePreviewStaysOff) {
+    startWith({QStringLiteral("USB camera")});
+    camera->setBusy(true);
+    click(previewButton());
+    EXPECT_EQ(messageTexts(),
+              QStringList{QStringLiteral("视频来源“USB camera”正被其他程序使用，无法打开。")});
+    EXPECT_EQ(messages.shown[0].title, QStringLiteral("提示"));
+    EXPECT_EQ(previewButton()->text(), QStringLiteral("视频预览"));
+    EXPECT_FALSE(videoArea()->isVisible());
+
+    camera->setBusy(false); // freed by the other program: the next click previews
+    click(previewButton());
+    EXPECT_TRUE(camera->previewOn());
+    EXPECT_EQ(previewButton()->text(), QStringLiteral("拍摄"));
+}
+
+TEST_F(CameraTest, AnUnpluggedCameraEndsThePreviewInsteadOfFreezingItsLastFrame) {
+    startWith({QStringLiteral("cam")});
+    click(previewButton());
+    camera->unplug();
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("视频来源“cam”已断开，预览已停止。")});
+    EXPECT_EQ(previewButton()->text(), QStringLiteral("视频预览"));
+    EXPECT_FALSE(videoArea()->isVisible());
+    EXPECT_TRUE(window->state().subject.subjectPicture.isNull()) << "no shot was taken";
+
+    click(previewButton()); // nothing is connected any more
+    EXPECT_EQ(messageTexts().last(), QStringLiteral("没有来源或当前没使用它！"));
+}
+
+TEST_F(CameraTest, ASourceThatStopsDeliveringFramesEndsThePreview) {
+    startWith({QStringLiteral("cam")});
+    controller<CameraController>().setStallTimeout(300);
+    click(previewButton()); // one frame arrives, then none
+    for (int i = 0; i < 10; ++i) {
+        QTest::qWait(40);
+        camera->deliverFrame(greenBackdropPhoto(64, 48)); // frames keep it alive
+    }
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(videoArea()->isVisible());
+    EXPECT_TRUE(waitUntil([this] { return !messages.shown.empty(); }));
+    EXPECT_EQ(messageTexts(),
+              QStringList{QStringLiteral("视频来源“cam”没有送来画面，预览已停止。")});
+    EXPECT_FALSE(videoArea()->isVisible());
+    EXPECT_FALSE(camera->previewOn());
+    EXPECT_EQ(previewButton()->text(), QStringLiteral("视频预览"));
+}
+
+TEST_F(CameraTest, APreviewGivenWayToALoadedPhotoEndsQuietlyWhenTheCameraGoes) {
+    startWith({QStringLiteral("cam")});
+    click(previewButton());
+    previewButton()->setText(QStringLiteral("视频预览")); // as loading a photo leaves it
+    camera->unplug();
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_FALSE(camera->previewOn());
 }
 
 } // namespace

@@ -1,0 +1,128 @@
+#include "capture/live_frame.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "imaging/chroma_key.h"
+
+namespace {
+
+// A frame whose pixels are 32-bit blue-green-red-x words; camera frames are opaque, so the
+// premultiplied form holds the same colours.
+QImage asXrgb(const QImage& frame) {
+    switch (frame.format()) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+        return frame;
+    default:
+        return frame.convertToFormat(QImage::Format_RGB32);
+    }
+}
+
+// For each target column or row, the first of the two source ones around its centre.
+std::vector<int> sourceStarts(int source, int target) {
+    std::vector<int> starts(static_cast<std::size_t>(target));
+    for (int i = 0; i < target; ++i) {
+        // Centre of target pixel i in source pixels, minus a half: (2i + 1) * s / 2t - 1/2.
+        const long long twice = (2LL * i + 1) * source - target;
+        const int start = twice <= 0 ? 0 : int(twice / (2LL * target));
+        starts[static_cast<std::size_t>(i)] = std::min(start, std::max(source - 2, 0));
+    }
+    return starts;
+}
+
+constexpr std::uint32_t kLanes = 0x00FF00FFu;
+constexpr std::uint64_t kPairLanes = 0x00FF00FF00FF00FFull;
+// A pixel word's bytes lie in memory as blue, green, red, as the bitmap wants them.
+static_assert(std::endian::native == std::endian::little);
+
+// The rounded mean of the pixel pairs at `upper` and `lower` (two pixels each, side by side), as
+// blue, green and red in the low three bytes. Red and blue, then green, are summed in 16-bit lanes
+// of one 64-bit word per row, and the two pixels' lanes folded together.
+inline std::uint32_t meanOfPairs(const std::uint32_t* upper, const std::uint32_t* lower) {
+    std::uint64_t top;
+    std::uint64_t bottom;
+    std::memcpy(&top, upper, 8);
+    std::memcpy(&bottom, lower, 8);
+    const std::uint64_t redBlue = (top & kPairLanes) + (bottom & kPairLanes);
+    const std::uint64_t green = ((top >> 8) & kPairLanes) + ((bottom >> 8) & kPairLanes);
+    const std::uint32_t rb = std::uint32_t(redBlue) + std::uint32_t(redBlue >> 32);
+    const std::uint32_t g = std::uint32_t(green) + std::uint32_t(green >> 32);
+    return (((rb + 0x00020002u) >> 2) & kLanes) | ((((g + 2) >> 2) & 0xFFu) << 8);
+}
+
+void storePixel(std::uint8_t* out, std::uint32_t pixel) {
+    out[0] = std::uint8_t(pixel);
+    out[1] = std::uint8_t(pixel >> 8);
+    out[2] = std::uint8_t(pixel >> 16);
+}
+
+void copyRows(const QImage& frame, std::uint8_t* pixels, std::size_t stride, int width,
+              int height) {
+    for (int y = 0; y < height; ++y) {
+        const auto* in = reinterpret_cast<const std::uint32_t*>(frame.constScanLine(y));
+        std::uint8_t* out = pixels + stride * std::size_t(height - 1 - y);
+        for (int x = 0; x < width; ++x, out += 3)
+            storePixel(out, in[x]);
+    }
+}
+
+// Needs a frame at least two pixels wide, so that every pair lies inside its row.
+void sampleRows(const QImage& frame, std::uint8_t* pixels, std::size_t stride, int width,
+                int height) {
+    const std::vector<int> columns = sourceStarts(frame.width(), width);
+    const std::vector<int> rows = sourceStarts(frame.height(), height);
+    const int lastRow = frame.height() - 1;
+    for (int y = 0; y < height; ++y) {
+        const int top = rows[std::size_t(y)];
+        const auto* upper = reinterpret_cast<const std::uint32_t*>(frame.constScanLine(top));
+        const auto* lower =
+            reinterpret_cast<const std::uint32_t*>(frame.constScanLine(std::min(top + 1, lastRow)));
+        std::uint8_t* out = pixels + stride * std::size_t(height - 1 - y);
+        // Four bytes stored per pixel, the fourth overwritten by the next pixel; the row's last
+        // pixel is stored alone, as the bitmap may end right after it.
+        for (int x = 0; x + 1 < width; ++x, out += 3) {
+            const int left = columns[std::size_t(x)];
+            const std::uint32_t mean = meanOfPairs(upper + left, lower + left);
+            std::memcpy(out, &mean, 4);
+        }
+        const int left = columns.back();
+        storePixel(out, meanOfPairs(upper + left, lower + left));
+    }
+}
+
+} // namespace
+
+ImageBytes workingFrame(const QImage& frame, QSize size) {
+    if (frame.isNull() || size.isEmpty())
+        return {};
+    QImage source = asXrgb(frame);
+    // A frame one pixel wide is first made two wide, so that each pixel has a right neighbour.
+    if (source.width() == 1 && size.width() != 1)
+        source = source.scaled(2, source.height());
+    const int width = size.width();
+    const int height = size.height();
+    std::vector<std::uint8_t> bytes = ImageBytes::headerFor(width, height);
+    bytes.resize(ImageBytes::fileSizeFor(width, height));
+    std::uint8_t* pixels = bytes.data() + ImageBytes::kHeaderSize;
+    const std::size_t stride = ImageBytes::strideFor(width);
+    if (source.size() == size)
+        copyRows(source, pixels, stride, width, height);
+    else
+        sampleRows(source, pixels, stride, width, height);
+    return ImageBytes(std::move(bytes));
+}
+
+ImageBytes keyLiveFrame(const QImage& frame, const LiveKeyInput& input) {
+    if (frame.isNull() || !input.background.isWellFormed())
+        return {};
+    const int width = input.background.width();
+    const int height = input.background.height();
+    const ImageBytes subject = workingFrame(frame, QSize(width, height));
+    const ImageBytes mask = buildKeyMask(subject, width, height, input.keyColour, input.tolerance);
+    return blendThroughMask(input.background, subject, mask);
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <functional>
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/capture/camera_controller.h"
+#include "capture/synthetic_video_source.h"
+#include "capture_fixtures.h"
+#include "main_window_fixture.h"
+#include "widgets/canvas_widget.h"
+#include "widgets/video_area.h"
+
+namespace capture_fixture {
+
+// A window keyed on green over a blue background, with a synthetic camera whose frames show the
+// red person in front of the green backdrop. Shots go to a temporary folder of the test's own.
+class CameraTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        previousTemp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", tempFolder.path().toUtf8());
+        writeCameraSettings();
+    }
+    // The settings file with the green key colour and the given further lines.
+    void writeCameraSettings(const QByteArray& more = {}) {
+        writeSettings("[pzsz]\nysz=" + QByteArray::number(kGreen) + "\n" + more);
+    }
+    void TearDown() override {
+        qputenv("TMPDIR", previousTemp);
+        MainWindowTest::TearDown();
+    }
+
+    void startWith(QStringList names) {
+        camera = std::make_unique<SyntheticVideoSource>(names, greenBackdropPhoto(640, 480));
+        window = std::make_unique<MainWindow>(
+            AppEnvironment{runDirectory.path(), &messages, &fileDialogs, &desktop, camera.get()});
+        window->show();
+        QImage blue(512, 384, QImage::Format_RGB32);
+        blue.fill(toQColor(kBlue));
+        canvas("画板1_背景").setBackgroundPicture(imageBytesFromQImage(blue));
+    }
+
+    Canvas& canvas(const char* name) { return control<CanvasWidget>(*window, name)->canvas(); }
+    QPushButton* previewButton() { return control<QPushButton>(*window, "按钮_视频预览"); }
+    VideoArea* videoArea() { return control<VideoArea>(*window, "视频设备"); }
+    void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    // Runs the event loop until `done` holds or `ms` have passed; whether it holds.
+    static bool waitUntil(const std::function<bool()>& done, int ms = 5000) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < ms)
+            QTest::qWait(10);
+        return done();
+    }
+    template <class T> T& controller() { return *window->findChild<T*>(); }
+    // The messages' texts, in order.
+    QStringList messageTexts() const {
+        QStringList texts;
+        for (const auto& message : messages.shown)
+            texts << message.text;
+        return texts;
+    }
+    QString shotFile() const { return tempFolder.filePath(QStringLiteral("1.bmp")); }
+
+    QByteArray previousTemp;
+    QTemporaryDir tempFolder;
+    std::unique_ptr<SyntheticVideoSource> camera;
+    std::unique_ptr<MainWindow> window;
+};
+
+} // namespace capture_fixture

@@ -1,0 +1,106 @@
+#include <QAction>
+
+#include "app/capture/live_key_controller.h"
+#include "app/composition/booth_composition.h"
+#include "camera_fixture.h"
+#include "widgets/colour_picker.h"
+
+namespace {
+
+using namespace capture_fixture;
+
+class LiveKeyTest : public CameraTest {
+protected:
+    QAction* keyAction() { return videoArea()->findChild<QAction*>(QStringLiteral("实时抠像")); }
+    const LiveKeyer& keyer() { return controller<LiveKeyController>().keyer(); }
+    // Delivers the frame once the keyer is free and waits until its picture is shown.
+    void deliverAndWait(const QImage& frame) {
+        ASSERT_TRUE(waitUntil([this] { return !keyer().busy(); }));
+        camera->deliverFrame(frame);
+        ASSERT_TRUE(waitUntil([this] { return !keyer().busy(); }));
+        QCoreApplication::processEvents();
+    }
+    static QImage rgb(const QImage& image) { return image.convertToFormat(QImage::Format_RGB32); }
+};
+
+TEST_F(LiveKeyTest, OffByDefaultTheLivePictureIsTheCamerasOwn) {
+    startWith({QStringLiteral("cam")});
+    ASSERT_NE(keyAction(), nullptr);
+    EXPECT_EQ(keyAction()->text(), QStringLiteral("实时抠像"));
+    EXPECT_TRUE(keyAction()->isCheckable());
+    EXPECT_FALSE(keyAction()->isChecked());
+    EXPECT_EQ(videoArea()->contextMenuPolicy(), Qt::ActionsContextMenu);
+    click(previewButton());
+    EXPECT_EQ(rgb(videoArea()->frame()), rgb(greenBackdropPhoto(640, 480)));
+    EXPECT_FALSE(settingsBytes().contains("sskx"));
+}
+
+TEST_F(LiveKeyTest, TheKeyedLivePictureIsTheStillCompositionOfTheSameFrame) {
+    startWith({QStringLiteral("cam")});
+    keyAction()->trigger();
+    EXPECT_TRUE(settingsBytes().contains("sskx=1"));
+    click(previewButton());
+    const QImage frame = greenBackdropPhoto(512, 384);
+    deliverAndWait(frame);
+    const QImage live = rgb(videoArea()->frame());
+    ASSERT_EQ(live.size(), QSize(512, 384));
+    EXPECT_EQ(live.pixelColor(3, 3), toQColor(kBlue)) << "the backdrop shows the background";
+    EXPECT_EQ(live.pixelColor(256, 192), toQColor(kRed));
+
+    // The same frame taken as the shot and composed filling the working view.
+    click(previewButton());
+    SubjectState& subject = window->state().subject;
+    subject.setPlacement({-180, -180, 461, 346});
+    ASSERT_EQ(subject.workingRect(), QRect(0, 0, 512, 384));
+    window->composition().rebuildComposite();
+    EXPECT_EQ(live, rgb(canvas("画板4_预览").content()));
+}
+
+TEST_F(LiveKeyTest, WithoutAChosenBackgroundThePersonStandsOnThePlainColour) {
+    startWith({QStringLiteral("cam")});
+    canvas("画板1_背景").setBackgroundPicture(std::vector<std::uint8_t>{});
+    const Colour plain = colourFromRgb(250, 240, 10);
+    control<ColourPicker>(*window, "颜色选择器_单色")->setColour(plain);
+    keyAction()->trigger();
+    click(previewButton());
+    deliverAndWait(greenBackdropPhoto(1280, 720));
+    const QImage live = rgb(videoArea()->frame());
+    EXPECT_EQ(live.size(), QSize(512, 384));
+    EXPECT_EQ(live.pixelColor(3, 3), toQColor(plain));
+    EXPECT_EQ(live.pixelColor(256, 192), toQColor(kRed));
+}
+
+TEST_F(LiveKeyTest, TurningItOffShowsTheCamerasPictureAgainAndTheChoiceIsKept) {
+    writeCameraSettings("sskx=1\n");
+    startWith({QStringLiteral("cam")});
+    EXPECT_TRUE(keyAction()->isChecked());
+    click(previewButton());
+    deliverAndWait(greenBackdropPhoto(640, 480));
+    EXPECT_EQ(videoArea()->frame().size(), QSize(512, 384));
+
+    keyAction()->trigger();
+    EXPECT_TRUE(settingsBytes().contains("sskx=0"));
+    camera->deliverFrame(greenBackdropPhoto(320, 240));
+    EXPECT_EQ(rgb(videoArea()->frame()), rgb(greenBackdropPhoto(320, 240)));
+
+    window.reset();
+    startWith({QStringLiteral("cam")});
+    EXPECT_FALSE(keyAction()->isChecked());
+}
+
+TEST_F(LiveKeyTest, FramesArrivingWhileOneIsKeyedAreDropped) {
+    writeCameraSettings("sskx=1\n");
+    startWith({QStringLiteral("cam")});
+    click(previewButton()); // its first frame is being keyed now
+    for (int i = 0; i < 5; ++i)
+        camera->deliverFrame(greenBackdropPhoto(1280, 720));
+    const quint64 dropped = keyer().dropped();
+    EXPECT_GE(dropped, 4u); // all five, or four when the first frame was done before them
+    ASSERT_TRUE(waitUntil([this] { return !keyer().busy(); }));
+    QTest::qWait(50);
+    EXPECT_EQ(videoArea()->frame().size(), QSize(512, 384));
+    EXPECT_EQ(keyer().dropped(), dropped);
+    EXPECT_FALSE(keyer().busy()) << "nothing was queued behind them";
+}
+
+} // namespace
