@@ -5,14 +5,15 @@
 #include <vector>
 
 #include <QImage>
+#include <QStringList>
 
 #include "gallery/gallery_files.h"
 #include "imaging/colour.h"
 #include "imaging/subject_state.h"
 
 // What the booth holds between clicks besides its controls: the subject and its placement, the
-// committed key colour, the chosen background and its double-layer foreground, and the last
-// full-size preview.
+// committed key colour, the chosen background and its double-layer foreground, the last
+// full-size preview and the last burst.
 struct BoothState {
     // Where the chosen background came from.
     struct GalleryRowRef {
@@ -29,4 +30,6 @@ struct BoothState {
     std::optional<GalleryRowRef> backgroundRow;
     QImage overlayPicture; // its foreground layer, decoded once when chosen; null for none
     std::vector<std::uint8_t> lastPreviewPicture;
+    // The shot files of the last burst the operator picked a subject from.
+    QStringList burstShots;
 };

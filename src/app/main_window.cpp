@@ -147,6 +147,8 @@ void MainWindow::buildCapture() {
             keyColours_->takeShotAsPickPicture(bitmap);
     };
     connect(camera_, &CameraController::shotTaken, this, takeShot);
+    connect(burst_, &BurstController::burstKept, this,
+            [this](const QStringList& paths) { state_.burstShots = paths; });
     connect(burst_, &BurstController::shotPicked, this, takeShot);
 }
 
@@ -169,9 +171,12 @@ void MainWindow::buildEditRecords() {
 }
 
 void MainWindow::buildSheets() {
+    SheetController::Pictures pictures{
+        [this] { return preview_->finishedPicture(); },
+        [this](const SubjectState& subject) { return preview_->finishedPictureWith(subject); },
+        [this] { return subject_->subjectFilePath(); }};
     sheets_ = new SheetController(SheetControls{this, ui_->按钮_一寸照, ui_->按钮_大头贴},
-                                  environment_, state_,
-                                  [this] { return preview_->finishedPicture(); }, this);
+                                  environment_, state_, std::move(pictures), this);
 }
 
 void MainWindow::prepareGalleryKeys() {

@@ -98,6 +98,10 @@ void BurstController::offerShots() {
     if (picker.exec() != QDialog::Accepted || picker.pickedShot() < 0)
         return;
     const Shot& picked = shots_[std::size_t(picker.pickedShot())];
+    QStringList paths;
+    for (const Shot& shot : shots_)
+        paths.append(shot.path);
+    emit burstKept(paths);
     emit shotPicked(picked.path, picked.bitmap);
 }
 

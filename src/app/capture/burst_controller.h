@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include "app/app_environment.h"
@@ -50,6 +51,8 @@ public:
 signals:
     void countdownShown(int figure);
     void shotSaved(int number, const QString& path);
+    // The operator picked a shot of this burst; `paths` are all its shots' files, in order.
+    void burstKept(const QStringList& paths);
     // The operator picked this shot; `bitmap` holds the bytes written at `path`.
     void shotPicked(const QString& path, const std::vector<std::uint8_t>& bitmap);
     // The burst is over: picked, cancelled, without shots or cut short by the camera.

@@ -44,6 +44,14 @@ ImageBytes PreviewController::finishedPicture() {
     return builder_.build(sources(retouched));
 }
 
+ImageBytes PreviewController::finishedPictureWith(const SubjectState& subject) {
+    ImageBytes retouched;
+    FinalPictureSources s = sources(retouched);
+    s.subject = &subject;
+    s.retouchedMask = nullptr;
+    return builder_.build(s);
+}
+
 bool PreviewController::keptPictureIsCurrent() const {
     return keptAt_ && !state_.lastPreviewPicture.empty() &&
            keptAt_->first == composition_.generation() &&

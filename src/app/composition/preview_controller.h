@@ -18,6 +18,7 @@ class QPushButton;
 class QRadioButton;
 class QWidget;
 struct BoothState;
+struct SubjectState;
 
 // The main window's controls the finished picture is read from, besides those every composition
 // reads (BoothComposition::settings).
@@ -45,6 +46,9 @@ public:
     // The finished picture as it stands: the one kept from the preview when nothing has changed
     // since, otherwise built afresh off screen.
     ImageBytes finishedPicture();
+    // The finished picture as it stands with another subject photo in the same place (a shot of
+    // the same burst), cut out by the key.
+    ImageBytes finishedPictureWith(const SubjectState& subject);
 
 private:
     // What the finished picture is made of now; `retouched` holds the retouched mask in retouch

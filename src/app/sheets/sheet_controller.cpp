@@ -6,14 +6,14 @@
 #include "app/booth_state.h"
 #include "app/sheets/id_photo_window.h"
 #include "app/sheets/sticker_window.h"
+#include "capture/subject_file.h"
 #include "imaging/bitmap_conversion.h"
 #include "platform/message_service.h"
 
 SheetController::SheetController(const SheetControls& controls, const AppEnvironment& environment,
-                                 const BoothState& state, PictureSource finishedPicture,
-                                 QObject* parent)
+                                 const BoothState& state, Pictures pictures, QObject* parent)
     : QObject(parent), controls_(controls), environment_(environment), state_(state),
-      finishedPicture_(std::move(finishedPicture)) {
+      pictures_(std::move(pictures)) {
     connect(controls_.idPhotoButton, &QPushButton::clicked, this, &SheetController::openIdPhotos);
     connect(controls_.stickerButton, &QPushButton::clicked, this, &SheetController::openStickers);
 }
@@ -38,8 +38,30 @@ void SheetController::openIdPhotos() {
 void SheetController::openStickers() {
     if (!haveSubject())
         return;
-    StickerWindow window({qImageFromImageBytes(finishedPicture_())},
+    StickerWindow window(stickerPictures(),
                          {environment_.messages, environment_.fileDialogs, environment_.printer},
                          controls_.window);
     window.exec();
+}
+
+std::vector<QImage> SheetController::stickerPictures() {
+    if (!state_.burstShots.contains(pictures_.subjectFile()))
+        return {qImageFromImageBytes(pictures_.finished())};
+    std::vector<QImage> pictures;
+    for (const QString& path : state_.burstShots) {
+        if (path == pictures_.subjectFile()) {
+            pictures.push_back(qImageFromImageBytes(pictures_.finished()));
+            continue;
+        }
+        SubjectFile shot = loadSubjectFile(path);
+        if (!shot.isLoaded())
+            continue; // a shot removed since: the others still make the sheet
+        SubjectState subject;
+        subject.subjectPicture = std::move(shot.picture);
+        subject.subjectWidth = shot.naturalSize.width();
+        subject.subjectHeight = shot.naturalSize.height();
+        subject.setPlacement(state_.subject.placement());
+        pictures.push_back(qImageFromImageBytes(pictures_.finishedWith(subject)));
+    }
+    return pictures;
 }

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <functional>
+#include <vector>
+
+#include <QImage>
 
 #include <QObject>
+#include <QString>
 
 #include "imaging/image_bytes.h"
 
@@ -10,6 +14,7 @@ class QPushButton;
 class QWidget;
 struct AppEnvironment;
 struct BoothState;
+struct SubjectState;
 
 struct SheetControls {
     QWidget* window = nullptr;            // parent of the sheet windows
@@ -18,23 +23,32 @@ struct SheetControls {
 };
 
 // 按钮_一寸照 and 按钮_大头贴: open the ID photo window on the subject photo, and the sticker
-// window on the finished picture. Without a subject a "提示" message says so and no window opens.
+// window on the finished picture, or on each shot of the burst the subject was picked from, each
+// finished the same way. Without a subject a "提示" message says so and no window opens.
 class SheetController : public QObject {
     Q_OBJECT
 public:
-    using PictureSource = std::function<ImageBytes()>;
+    // The finished picture as it stands, and the same with another subject photo in its place.
+    struct Pictures {
+        std::function<ImageBytes()> finished;
+        std::function<ImageBytes(const SubjectState&)> finishedWith;
+        std::function<QString()> subjectFile; // the file the subject was loaded from
+    };
 
     SheetController(const SheetControls& controls, const AppEnvironment& environment,
-                    const BoothState& state, PictureSource finishedPicture, QObject* parent);
+                    const BoothState& state, Pictures pictures, QObject* parent);
 
     void openIdPhotos();
     void openStickers();
 
 private:
     bool haveSubject();
+    // The finished picture of each burst shot when the subject is one of them, else the
+    // finished picture alone.
+    std::vector<QImage> stickerPictures();
 
     SheetControls controls_;
     const AppEnvironment& environment_;
     const BoothState& state_;
-    PictureSource finishedPicture_;
+    Pictures pictures_;
 };

@@ -161,4 +161,27 @@ TEST_F(SheetWindowsTest, TheStickerSheetShowsTheFinishedPicture) {
     });
 }
 
+// After a burst, the sticker sheet has each shot finished the same way, in the shots' order.
+TEST_F(SheetWindowsTest, StickersOfABurstShowEachShot) {
+    const QColor people[] = {QColor(230, 20, 20), QColor(250, 220, 20), QColor(250, 250, 250)};
+    QStringList shots;
+    for (int i = 0; i < 3; ++i) {
+        shots.append(folder.filePath(QStringLiteral("shot%1.bmp").arg(i)));
+        ASSERT_TRUE(personOnBackdrop(toQColor(kKey), people[i]).save(shots.back(), "BMP"));
+    }
+    fileDialogs.chosen = shots[1];
+    control<QPushButton>(*window, "按钮_加载")->click();
+    window->state().burstShots = shots;
+    open<StickerWindow>("按钮_大头贴", [&](StickerWindow& stickers) {
+        const StickerSheetLayout layout = stickerSheetLayout(stickers.layout());
+        for (std::size_t i = 0; i < layout.pictures.size(); ++i) {
+            // Where the person stands in the finished picture: 560,510 of 1024 x 768.
+            const QRect place = layout.pictures[i];
+            const QPoint person(place.left() + place.width() * 560 / 1024,
+                                place.top() + place.height() * 510 / 768);
+            EXPECT_EQ(stickers.sheet().pixelColor(person), people[i % 3]) << "card " << i;
+        }
+    });
+}
+
 } // namespace
