@@ -21,11 +21,15 @@ class EditRecordController;
 class GalleryBrowser;
 class GalleryImporter;
 class KeyColourController;
+class MaskBrushController;
 class PlacementController;
 class PreviewController;
+class RetouchModeController;
+class RetouchViews;
 class SaveController;
 class SplashWindow;
 class SubjectController;
+class UndoController;
 
 // The program's one main window: the gallery strip, the composition area, the adjustment and
 // retouch panels and the key-colour panel, all laid out in main_window.ui. The window builds the
@@ -60,6 +64,7 @@ private:
     void buildGallery();
     void buildCapture();
     void buildEditRecords();
+    void buildRetouch();
 
     // Getting ready, in this order.
     void prepareGalleryKeys();
@@ -91,4 +96,8 @@ private:
     SubjectController* subject_ = nullptr;
     KeyColourController* keyColours_ = nullptr;
     CameraController* camera_ = nullptr;
+    UndoController* undo_ = nullptr;
+    MaskBrushController* brush_ = nullptr;
+    RetouchViews* views_ = nullptr;
+    RetouchModeController* retouchMode_ = nullptr;
 };

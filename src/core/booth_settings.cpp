@@ -1,5 +1,7 @@
 #include "core/booth_settings.h"
 
+#include <algorithm>
+
 #include "core/number_text.h"
 
 namespace {
@@ -8,6 +10,7 @@ constexpr QStringView kSkinKey = u"pfsz";
 constexpr QStringView kKeyColourKey = u"ysz";
 constexpr QStringView kGalleryKeyMaterialKey = u"mykey";
 constexpr QStringView kEditRecordKey = u"bcbj";
+constexpr QStringView kUndoDepthKey = u"cxcs";
 
 } // namespace
 
@@ -30,4 +33,8 @@ QString BoothSettings::galleryKeyMaterial() const {
 bool BoothSettings::keepsEditRecords() const {
     const QString stored = file_.read(kEditRecordKey);
     return stored.isEmpty() || numberFromText(stored) != 0;
+}
+
+int BoothSettings::undoDepth() const {
+    return std::clamp(numberFromText(file_.read(kUndoDepthKey)), 0, kMaxUndoDepth);
 }

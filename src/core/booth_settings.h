@@ -23,6 +23,10 @@ public:
     bool keepsEditRecords() const;
     // `mykey`: the gallery key material as stored (checked by the gallery code).
     QString galleryKeyMaterial() const;
+    // `cxcs`: how many retouch strokes can be undone; 0 (also when missing or not a number) turns
+    // undo off. A hand-edited value outside 0 to kMaxUndoDepth is clamped into that range.
+    static constexpr int kMaxUndoDepth = 20;
+    int undoDepth() const;
 
     const QString& path() const { return file_.path(); }
 
