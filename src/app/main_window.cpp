@@ -18,6 +18,10 @@
 #include "app/gallery/gallery_browser.h"
 #include "app/gallery/gallery_importer.h"
 #include "app/home_page.h"
+#include "app/retouch/mask_brush_controller.h"
+#include "app/retouch/retouch_mode_controller.h"
+#include "app/retouch/retouch_views.h"
+#include "app/retouch/undo_controller.h"
 #include "app/settings/settings_window.h"
 #include "app/sheets/sheet_controller.h"
 #include "app/splash_window.h"
@@ -46,6 +50,7 @@ MainWindow::MainWindow(AppEnvironment environment, QWidget* parent)
     buildCapture();
     buildEditRecords();
     buildSheets();
+    buildRetouch();
 
     prepareGalleryKeys();
     applySavedSkin();
@@ -177,6 +182,37 @@ void MainWindow::buildSheets() {
         [this] { return subject_->subjectFilePath(); }};
     sheets_ = new SheetController(SheetControls{this, ui_->按钮_一寸照, ui_->按钮_大头贴},
                                   environment_, state_, std::move(pictures), this);
+}
+
+void MainWindow::buildRetouch() {
+    Ui::MainWindow& ui = *ui_;
+    undo_ = new UndoController(UndoControls{this, ui.按钮_撤消, ui.按钮_恢复, ui.画板3_蒙版,
+                                            ui.画板3_蒙版1, ui.画板9_蒙版, ui.单选框_蒙版模式,
+                                            ui.画板1_背景, ui.画板2_前景, ui.画板4_预览},
+                               *composition_, *environment_.messages, this);
+    brush_ = new MaskBrushController(
+        BrushControls{ui.滑块条_画笔粗细, ui.透明标签_画笔大小, ui.滑块条_画笔透明,
+                      ui.透明标签_画笔透明, ui.按钮_颜色切换, ui.画板4_预览, ui.画板3_蒙版1,
+                      ui.画板3_蒙版, ui.画板9_蒙版, ui.按钮_手动修补, ui.画板1_背景, ui.画板2_前景},
+        *composition_, *undo_, this);
+    views_ = new RetouchViews(
+        ViewControls{ui.单选框_正常模式, ui.单选框_蒙版模式, ui.单选框_单色模式, ui.颜色选择器_单色,
+                     ui.单选框_双层图库, ui.按钮_下层, ui.按钮_手动修补, ui.画板1_背景,
+                     ui.画板3_蒙版, ui.画板4_预览, ui.动画框2, ui.图片框6},
+        *composition_, this);
+    retouchMode_ = new RetouchModeController(
+        RetouchModeControls{this,
+                            ui.按钮_手动修补,
+                            ui.透明标签_禁止,
+                            {ui.按钮_上移, ui.按钮_下移, ui.按钮_左移, ui.按钮_右移, ui.按钮_放大,
+                             ui.按钮_缩小, ui.按钮_视频预览, ui.按钮_加载},
+                            {ui.按钮_颜色切换, ui.滑块条_画笔粗细, ui.滑块条_画笔透明,
+                             ui.单选框_正常模式, ui.单选框_蒙版模式, ui.单选框_单色模式},
+                            ui.画板1_背景,
+                            ui.颜色选择器_单色},
+        RetouchParts{*composition_, *brush_, *views_, *undo_, *environment_.messages,
+                     environment_.runFile(BoothSettings::kFileName)},
+        this);
 }
 
 void MainWindow::prepareGalleryKeys() {

@@ -23,12 +23,16 @@ class GalleryBrowser;
 class GalleryImporter;
 class KeyColourController;
 class LiveKeyController;
+class MaskBrushController;
 class PlacementController;
 class PreviewController;
+class RetouchModeController;
+class RetouchViews;
 class SaveController;
 class SheetController;
 class SplashWindow;
 class SubjectController;
+class UndoController;
 
 // The program's one main window: the gallery strip, the composition area, the adjustment and
 // retouch panels and the key-colour panel, all laid out in main_window.ui. The window builds the
@@ -64,6 +68,7 @@ private:
     void buildCapture();
     void buildEditRecords();
     void buildSheets();
+    void buildRetouch();
 
     // Getting ready, in this order.
     void prepareGalleryKeys();
@@ -98,4 +103,8 @@ private:
     CameraController* camera_ = nullptr;
     LiveKeyController* liveKey_ = nullptr;
     BurstController* burst_ = nullptr;
+    UndoController* undo_ = nullptr;
+    MaskBrushController* brush_ = nullptr;
+    RetouchViews* views_ = nullptr;
+    RetouchModeController* retouchMode_ = nullptr;
 };

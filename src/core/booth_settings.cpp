@@ -13,6 +13,7 @@ constexpr QStringView kEditRecordKey = u"bcbj";
 constexpr QStringView kBurstShotsKey = u"lpzs";
 constexpr QStringView kBurstIntervalKey = u"lpjg";
 constexpr QStringView kLiveKeyKey = u"sskx";
+constexpr QStringView kUndoDepthKey = u"cxcs";
 
 } // namespace
 
@@ -61,4 +62,8 @@ bool BoothSettings::keysLivePicture() const {
 
 bool BoothSettings::setKeysLivePicture(bool on) {
     return file_.write(kLiveKeyKey, on ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+int BoothSettings::undoDepth() const {
+    return std::clamp(numberFromText(file_.read(kUndoDepthKey)), 0, kMaxUndoDepth);
 }

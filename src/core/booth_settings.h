@@ -39,6 +39,10 @@ public:
     static constexpr int kBurstIntervalDefault = 1000;
     static constexpr int kBurstIntervalMin = 300;
     static constexpr int kBurstIntervalMax = 5000;
+    // `cxcs`: how many retouch strokes can be undone; 0 (also when missing or not a number) turns
+    // undo off. A hand-edited value outside 0 to kMaxUndoDepth is clamped into that range.
+    static constexpr int kMaxUndoDepth = 20;
+    int undoDepth() const;
 
     const QString& path() const { return file_.path(); }
 

@@ -42,4 +42,15 @@ TEST_F(BoothSettingsTest, EachSettingUnderItsOwnKey) {
     EXPECT_TRUE(file.readAll().contains("ysz=65280"));
 }
 
+TEST_F(BoothSettingsTest, UndoDepthIsClampedToZeroToTwenty) {
+    const BoothSettings settings(path);
+    EXPECT_EQ(settings.undoDepth(), 0) << "no file";
+    const std::pair<const char*, int> cases[] = {{"", 0},    {"abc", 0},  {"3", 3},  {"20", 20},
+                                                 {"21", 20}, {"999", 20}, {"-1", 0}, {" 7x", 7}};
+    for (const auto& [text, depth] : cases) {
+        write(QByteArray("[pzsz]\ncxcs=") + text + "\n");
+        EXPECT_EQ(settings.undoDepth(), depth) << text;
+    }
+}
+
 } // namespace

@@ -26,6 +26,7 @@ BoothComposition::BoothComposition(const CompositionControls& controls, BoothSta
 
 void BoothComposition::rebuildComposite() {
     ++generation_;
+    ++maskRebuilds_;
     composer_.rebuildComposite(state_.subject, settings());
 }
 
@@ -36,7 +37,14 @@ void BoothComposition::composeWithCurrentMask() {
 
 void BoothComposition::rebuildOutputMask() {
     ++generation_;
+    ++maskRebuilds_;
     composer_.rebuildOutputMask(state_.subject, settings());
+}
+
+void BoothComposition::refreshAfterMaskChange() {
+    ++generation_;
+    if (settings().subjectBelowOverlay)
+        composer_.applyOverlayLayer(settings());
 }
 
 void BoothComposition::applyOverlayLayer() {

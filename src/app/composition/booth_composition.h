@@ -47,10 +47,16 @@ public:
     // Counts the compositions run: every change of what the picture shows ends in one, so a
     // picture made at one count is out of date at the next.
     quint64 generation() const { return generation_; }
+    // After the masks or the preview changed outside a composition (a brush stroke, an undo):
+    // pictures made before are out of date, and the overlay box takes the new preview.
+    void refreshAfterMaskChange();
+    // Counts the times a mask was rebuilt from the key, which drops the brush strokes on it.
+    quint64 maskRebuilds() const { return maskRebuilds_; }
 
 private:
     CompositionControls controls_;
     BoothState& state_;
     Composer composer_;
     quint64 generation_ = 0;
+    quint64 maskRebuilds_ = 0;
 };

@@ -1,0 +1,208 @@
+// Retouching at the booth's sizes with a keyed 12-megapixel subject: one mouse-move segment of a
+// 40-pixel brush, finishing a stroke at depth 20 with a full history (recompose and record), an
+// undo and a redo, and what the history holds after 20 strokes across the whole width; a bare
+// 1024 x 768 blend as the yardstick.
+#include <QBuffer>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include "booth_layers.h"
+#include "booth_photo.h"
+#include "imaging/bitmap_conversion.h"
+#include "imaging/chroma_key.h"
+#include "imaging/composition.h"
+#include "retouch/mask_brush.h"
+#include "retouch/mask_restore.h"
+#include "retouch/undo_history.h"
+
+namespace {
+
+const Colour kKey = colourFromRgb(20, 176, 42);
+constexpr int kBrush = 40;
+constexpr int kDepth = 20;
+
+std::vector<std::uint8_t> cameraPhoto() {
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    boothPhoto().save(&buffer, "JPG", 90);
+    return {jpeg.begin(), jpeg.end()};
+}
+
+// The booth in retouch mode: subject keyed at both sizes, pens as the brush sets them.
+struct RetouchBooth {
+    BoothLayers layers{kKey};
+    Composer composer{layers.refs()};
+    SubjectState subject;
+    CompositionSettings settings;
+    BrushSurfaces surfaces{layers.mask, layers.maskView, layers.outputMask, layers.preview};
+    UndoHistory history;
+
+    RetouchBooth() {
+        QImage scene(1024, 768, QImage::Format_RGB32);
+        QPainter(&scene).fillRect(scene.rect(), QLinearGradient(0, 0, 1024, 768));
+        layers.background.setBackgroundPicture(imageBytesFromQImage(scene));
+        static const std::vector<std::uint8_t> photo = cameraPhoto();
+        subject.subjectPicture = loadPicture(photo);
+        subject.subjectWidth = 4000;
+        subject.subjectHeight = 3000;
+        settings.keyColour = kKey;
+        settings.tolerance = 85;
+        settings.retouchMode = true;
+        composer.rebuildComposite(subject, settings);
+        for (Canvas* c : {&layers.mask, &layers.maskView, &layers.preview})
+            c->setPenWidth(kBrush);
+        layers.outputMask.setPenWidth(2 * kBrush);
+        setGrey(255);
+        history.begin(kDepth, layers.mask.content(), layers.outputMask.content());
+    }
+
+    void setGrey(int grey) {
+        layers.mask.setPenColour(colourFromRgb(grey, grey, grey));
+        layers.outputMask.setPenColour(colourFromRgb(grey, grey, grey));
+    }
+
+    // A straight stroke across the whole width at height y, in mouse moves of 8 pixels.
+    MaskArea strokeAcross(int y) {
+        MaskArea area;
+        for (int x = 0; x < 512; x += 8)
+            area |= paintSegment(surfaces, {x, y}, {x + 8, y}, false);
+        return area;
+    }
+
+    void blend() { blendPreview(layers.preview, layers.background, layers.subject, layers.mask); }
+
+    // Release: the preview blended through the painted mask, then the stroke recorded.
+    void finishStroke(const MaskArea& area) {
+        blend();
+        history.record(
+            {layers.mask.content(), layers.outputMask.content(), area.mask, area.outputMask});
+    }
+
+    // Twenty strokes at different heights, alternating white and black so each one changes
+    // the masks.
+    void fillHistory() {
+        for (int stroke = 0; stroke < kDepth; ++stroke) {
+            setGrey(stroke % 2 == 0 ? 255 : 0);
+            finishStroke(strokeAcross(10 + stroke * 18));
+        }
+    }
+
+    void restore(const MaskState& state) {
+        restoreMasks(state, layers.mask, layers.maskView, layers.outputMask);
+        blend();
+    }
+};
+
+void BM_BlendThroughMask1024(benchmark::State& state) {
+    QImage a(1024, 768, QImage::Format_RGB32), b(1024, 768, QImage::Format_RGB32);
+    a.fill(QColor(10, 20, 30));
+    b.fill(QColor(200, 100, 50));
+    const ImageBytes bg = imageBytesFromQImage(a), fg = imageBytesFromQImage(b);
+    const ImageBytes mask = buildKeyMask(fg, 1024, 768, colourFromRgb(200, 100, 50), 85);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(blendThroughMask(bg, fg, mask));
+}
+
+// One mouse move of 8 pixels along a diagonal, drawn on both masks and the preview.
+void BM_BrushSegment40(benchmark::State& state) {
+    RetouchBooth booth;
+    QPoint from(40, 40);
+    int step = 8;
+    for (auto _ : state) {
+        const QPoint to = from + QPoint(step, step / 2);
+        benchmark::DoNotOptimize(paintSegment(booth.surfaces, from, to, false));
+        from = to;
+        if (from.x() > 460 || from.x() < 40)
+            step = -step;
+    }
+}
+
+void BM_FinishStrokeDepth20(benchmark::State& state) {
+    RetouchBooth booth;
+    booth.fillHistory();
+    int stroke = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        booth.setGrey(stroke % 2 == 0 ? 255 : 0);
+        const MaskArea area = booth.strokeAcross(10 + (stroke++ % 20) * 18);
+        state.ResumeTiming();
+        booth.finishStroke(area);
+    }
+}
+
+// The two halves of finishing a stroke on their own.
+void BM_RecomposeOnly(benchmark::State& state) {
+    RetouchBooth booth;
+    for (auto _ : state)
+        booth.blend();
+}
+
+void BM_RecordOnlyDepth20(benchmark::State& state) {
+    RetouchBooth booth;
+    booth.fillHistory();
+    int stroke = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        booth.setGrey(stroke % 2 == 0 ? 255 : 0);
+        const MaskArea area = booth.strokeAcross(10 + (stroke++ % 20) * 18);
+        state.ResumeTiming();
+        booth.history.record({booth.layers.mask.content(), booth.layers.outputMask.content(),
+                              area.mask, area.outputMask});
+    }
+}
+
+// Undo (or redo) with the history full: restore both masks and recompose. The opposite step
+// runs untimed between them.
+void runStep(benchmark::State& state, bool undo) {
+    RetouchBooth booth;
+    booth.fillHistory();
+    for (auto _ : state) {
+        if (!undo) {
+            state.PauseTiming();
+            booth.restore(booth.history.undo());
+            state.ResumeTiming();
+            booth.restore(booth.history.redo());
+        } else {
+            booth.restore(booth.history.undo());
+            state.PauseTiming();
+            booth.restore(booth.history.redo());
+            state.ResumeTiming();
+        }
+    }
+}
+
+void BM_UndoDepth20(benchmark::State& state) {
+    runStep(state, true);
+}
+void BM_RedoDepth20(benchmark::State& state) {
+    runStep(state, false);
+}
+
+// 20 strokes at depth 20, each a straight 40-pixel line across the whole width at its own height.
+void BM_HistoryMemory20Strokes(benchmark::State& state) {
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        RetouchBooth booth;
+        booth.fillHistory();
+        bytes = booth.history.memoryBytes();
+    }
+    const double live =
+        double(ImageBytes::fileSizeFor(512, 384) + ImageBytes::fileSizeFor(1024, 768));
+    state.counters["history_MB"] = double(bytes) / (1 << 20);
+    state.counters["live_masks_MB"] = live / (1 << 20);
+}
+
+BENCHMARK(BM_BlendThroughMask1024)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BrushSegment40)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FinishStrokeDepth20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RecomposeOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RecordOnlyDepth20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UndoDepth20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RedoDepth20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HistoryMemory20Strokes)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace

@@ -1,0 +1,115 @@
+#include "app/retouch/undo_controller.h"
+
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "app/composition/booth_composition.h"
+#include "platform/message_service.h"
+#include "retouch/mask_restore.h"
+#include "widgets/canvas_widget.h"
+
+namespace {
+
+const QString kOutOfMemory =
+    QStringLiteral("内存不足，本次手动修补的撤消和恢复已关闭，当前的修补内容保持不变！");
+
+QRect wholeOf(const Canvas& canvas) {
+    return {0, 0, canvas.width(), canvas.height()};
+}
+
+} // namespace
+
+UndoController::UndoController(const UndoControls& controls, BoothComposition& composition,
+                               MessageService& messages, QObject* parent)
+    : QObject(parent), controls_(controls), composition_(composition), messages_(messages) {
+    connect(controls_.undo, &QPushButton::clicked, this, &UndoController::undoStep);
+    connect(controls_.redo, &QPushButton::clicked, this, &UndoController::redoStep);
+}
+
+void UndoController::begin(int depth) {
+    failed_ = false;
+    const bool kept = history_.begin(depth, controls_.mask->canvas().content(),
+                                     controls_.outputMask->canvas().content());
+    startFromLiveMasks();
+    if (!kept)
+        turnOffAfterFailure();
+    showButtons();
+}
+
+void UndoController::changeDepth(int depth) {
+    if (failed_ || depth == history_.depth())
+        return;
+    const bool wasOn = history_.isOn();
+    const bool kept = history_.setDepth(depth, controls_.mask->canvas().content(),
+                                        controls_.outputMask->canvas().content());
+    if (!wasOn)
+        startFromLiveMasks();
+    if (!kept)
+        turnOffAfterFailure();
+    showButtons();
+}
+
+void UndoController::end() {
+    history_.clear();
+    failed_ = false;
+    pending_ = {};
+    showButtons();
+}
+
+void UndoController::recordStroke() {
+    if (!history_.isOn())
+        return;
+    const Canvas& mask = controls_.mask->canvas();
+    const Canvas& output = controls_.outputMask->canvas();
+    if (composition_.maskRebuilds() != rebuildsSeen_)
+        pending_ = {wholeOf(mask), wholeOf(output)};
+    const bool kept =
+        history_.record({mask.content(), output.content(), pending_.mask, pending_.outputMask});
+    if (kept)
+        startFromLiveMasks();
+    else
+        turnOffAfterFailure();
+    showButtons();
+}
+
+void UndoController::undoStep() {
+    if (!history_.canUndo())
+        return;
+    restore(history_.undo());
+}
+
+void UndoController::redoStep() {
+    if (!history_.canRedo())
+        return;
+    restore(history_.redo());
+}
+
+void UndoController::restore(const MaskState& state) {
+    restoreMasks(state, controls_.mask->canvas(), controls_.maskView->canvas(),
+                 controls_.outputMask->canvas());
+    startFromLiveMasks();
+    showButtons();
+    // In the mask view the restored mask is what is shown; the preview follows at the next view.
+    if (!controls_.maskViewRadio->isChecked())
+        blendPreview(controls_.preview->canvas(), controls_.background->canvas(),
+                     controls_.subject->canvas(), controls_.mask->canvas());
+    composition_.refreshAfterMaskChange();
+}
+
+// The live masks equal the current state from here on.
+void UndoController::startFromLiveMasks() {
+    pending_ = {};
+    rebuildsSeen_ = composition_.maskRebuilds();
+}
+
+void UndoController::turnOffAfterFailure() {
+    history_.clear();
+    failed_ = true;
+    showButtons();
+    messages_.information(controls_.window, QStringLiteral("提示"), kOutOfMemory);
+}
+
+void UndoController::showButtons() {
+    controls_.undo->setEnabled(history_.canUndo());
+    controls_.redo->setEnabled(history_.canRedo());
+}

@@ -1,0 +1,136 @@
+#include "retouch/tiled_mask.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int kChannels = 3;
+
+int tilesAcross(int pixels, int tile) {
+    return (pixels + tile - 1) / tile;
+}
+
+const std::uint8_t* pixelsAt(const QImage& image, int x, int y) {
+    return image.constScanLine(y) + static_cast<std::ptrdiff_t>(x) * kChannels;
+}
+
+// Whether every byte of the run is `value`; written without early exits so it vectorises.
+bool allBytesAre(const std::uint8_t* bytes, std::size_t count, std::uint8_t value) {
+    unsigned difference = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        difference |= bytes[i] ^ value;
+    return difference == 0;
+}
+
+} // namespace
+
+TiledMask::TiledMask(int width, int height)
+    : width_(width), height_(height), columns_(tilesAcross(width, kTileWidth)) {
+    tiles_.resize(static_cast<std::size_t>(columns_) * tilesAcross(height, kTileHeight));
+}
+
+TiledMask TiledMask::capture(const QImage& image, TileAccount& account) {
+    Q_ASSERT(image.isNull() || image.format() == QImage::Format_BGR888);
+    TiledMask mask(image.width(), image.height());
+    for (std::size_t i = 0; i < mask.tiles_.size(); ++i)
+        mask.tiles_[i] = encode(image, mask.tileRect(i), account);
+    return mask;
+}
+
+TiledMask TiledMask::derive(const TiledMask& previous, const QImage& image, const QRect& area,
+                            TileAccount& account) {
+    if (previous.width_ != image.width() || previous.height_ != image.height())
+        return capture(image, account);
+    TiledMask mask = previous;
+    const QRect changed = area.intersected(image.rect());
+    if (changed.isEmpty())
+        return mask;
+    const int firstColumn = changed.left() / kTileWidth, lastColumn = changed.right() / kTileWidth;
+    for (int row = changed.top() / kTileHeight; row <= changed.bottom() / kTileHeight; ++row)
+        for (int column = firstColumn; column <= lastColumn; ++column) {
+            const std::size_t i = static_cast<std::size_t>(row) * mask.columns_ + column;
+            const QRect rect = mask.tileRect(i);
+            if (!matches(mask.tiles_[i], image, rect))
+                mask.tiles_[i] = encode(image, rect, account);
+        }
+    return mask;
+}
+
+QRect TiledMask::tileRect(std::size_t index) const {
+    const int column = static_cast<int>(index % columns_);
+    const int row = static_cast<int>(index / columns_);
+    const int left = column * kTileWidth, top = row * kTileHeight;
+    return {left, top, std::min(kTileWidth, width_ - left), std::min(kTileHeight, height_ - top)};
+}
+
+TiledMask::Tile TiledMask::encode(const QImage& image, const QRect& rect, TileAccount& account) {
+    const std::uint8_t first = *pixelsAt(image, rect.left(), rect.top());
+    const std::size_t rowBytes = static_cast<std::size_t>(rect.width()) * kChannels;
+    bool uniform = true;
+    for (int y = rect.top(); y <= rect.bottom() && uniform; ++y)
+        uniform = allBytesAre(pixelsAt(image, rect.left(), y), rowBytes, first);
+    if (uniform)
+        return {Kind::Uniform, first, nullptr};
+    std::vector<std::uint8_t> bytes(rowBytes * rect.height());
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        std::memcpy(bytes.data() + (y - rect.top()) * rowBytes, pixelsAt(image, rect.left(), y),
+                    rowBytes);
+    return {Kind::Pixels, 0, account.store(std::move(bytes))};
+}
+
+bool TiledMask::matches(const Tile& tile, const QImage& image, const QRect& rect) {
+    const std::size_t rowBytes = static_cast<std::size_t>(rect.width()) * kChannels;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        const std::uint8_t* p = pixelsAt(image, rect.left(), y);
+        const std::size_t row = static_cast<std::size_t>(y - rect.top());
+        const bool same = tile.kind == Kind::Uniform
+                              ? allBytesAre(p, rowBytes, tile.value)
+                              : std::memcmp(p, tile.data->data() + row * rowBytes, rowBytes) == 0;
+        if (!same)
+            return false;
+    }
+    return true;
+}
+
+ImageBytes TiledMask::toImageBytes() const {
+    if (tiles_.empty())
+        return {};
+    const std::size_t stride = ImageBytes::strideFor(width_);
+    std::vector<std::uint8_t> bytes = ImageBytes::headerFor(width_, height_);
+    bytes.reserve(ImageBytes::fileSizeFor(width_, height_));
+    // Each row is put together in a small buffer (fill bytes zero) and appended, bottom row
+    // first as bitmaps run, so the result is written once.
+    std::vector<std::uint8_t> row(stride, 0);
+    for (int y = height_ - 1; y >= 0; --y) {
+        writeRow(y, row.data());
+        bytes.insert(bytes.end(), row.begin(), row.end());
+    }
+    return ImageBytes(std::move(bytes));
+}
+
+// One image row across all tiles; neighbouring tiles of the same grey are filled in one go.
+void TiledMask::writeRow(int y, std::uint8_t* out) const {
+    const std::size_t first = static_cast<std::size_t>(y / kTileHeight) * columns_;
+    const std::size_t row = static_cast<std::size_t>(y % kTileHeight);
+    int column = 0;
+    while (column < columns_) {
+        const Tile& tile = tiles_[first + column];
+        const int left = column * kTileWidth;
+        const int width = std::min(kTileWidth, width_ - left);
+        std::uint8_t* at = out + static_cast<std::size_t>(left) * kChannels;
+        if (tile.kind == Kind::Uniform) {
+            int end = column + 1;
+            while (end < columns_ && tiles_[first + end].kind == Kind::Uniform &&
+                   tiles_[first + end].value == tile.value)
+                ++end;
+            const int right = std::min(end * kTileWidth, width_);
+            std::memset(at, tile.value, static_cast<std::size_t>(right - left) * kChannels);
+            column = end;
+            continue;
+        }
+        const std::size_t rowBytes = static_cast<std::size_t>(width) * kChannels;
+        std::memcpy(at, tile.data->data() + row * rowBytes, rowBytes);
+        ++column;
+    }
+}
