@@ -16,6 +16,9 @@ public:
 
     // `pfsz`: the skin number.
     int skin() const;
+    // `pfsz` as stored.
+    QString skinText() const;
+    bool setSkin(int number);
     // `ysz`: the committed key colour (red + green x 256 + blue x 65536).
     quint32 keyColour() const;
     bool setKeyColour(quint32 colour);
@@ -23,6 +26,9 @@ public:
     bool keepsEditRecords() const;
     // `mykey`: the gallery key material as stored (checked by the gallery code).
     QString galleryKeyMaterial() const;
+    // `cxcs`: the undo depth, as typed by the operator (readers clamp it).
+    QString undoDepthText() const;
+    bool setUndoDepthText(QStringView text);
 
     const QString& path() const { return file_.path(); }
 
