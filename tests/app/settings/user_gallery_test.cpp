@@ -1,3 +1,4 @@
+#include <sys/fsuid.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -256,15 +257,45 @@ TEST_F(UserGalleryTest, AFailedWriteIsReportedAndLosesNothing) {
     EXPECT_EQ(userNames(), (QStringList{"1", "2", "", "", ""}));
 }
 
+// File permissions as an ordinary user meets them, also when the tests run as the superuser:
+// while it lives, this thread's file accesses are checked as user "nobody" and group "nogroup".
+class OrdinaryUserFileAccess {
+public:
+    OrdinaryUserFileAccess() : group_(setfsgid(kNobody)), user_(setfsuid(kNobody)) {}
+    ~OrdinaryUserFileAccess() {
+        setfsuid(user_);
+        setfsgid(group_);
+    }
+
+private:
+    static constexpr uid_t kNobody = 65534;
+    int group_;
+    int user_;
+};
+
 TEST_F(UserGalleryTest, AReadOnlyGalleryFileIsReportedAndLosesNothing) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "file permissions do not bind the superuser";
     addPictures(2);
-    QFile::setPermissions(userGallery(), QFile::ReadOwner);
-    openSettings();
-    add(writeBitmap(QStringLiteral("more.bmp"), 9), QStringLiteral("more"));
-    EXPECT_EQ(lastMessage(), QStringLiteral("添加失败：图库文件是只读的"));
+    const QString more = writeBitmap(QStringLiteral("more.bmp"), 9);
+    QFile::setPermissions(runDirectory.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                   QFile::ExeOwner | QFile::ReadOther |
+                                                   QFile::ExeOther);
+    QFile::setPermissions(userGallery(), QFile::ReadOwner | QFile::ReadOther);
+    {
+        OrdinaryUserFileAccess ordinary;
+        openSettings();
+        ASSERT_EQ(userNames(), (QStringList{"1", "2", "", "", ""}));
+        messages.shown.clear();
+        clickSlot(1);
+        press("按钮_删除");
+        add(more, QStringLiteral("more"));
+        messages.answer = true;
+        press("按钮_清空");
+    }
+    EXPECT_EQ(messageTexts(),
+              (QStringList{"删除失败：图库文件是只读的", "添加失败：图库文件是只读的",
+                           "真的要清空数据吗？清空后将无法恢复！", "清空失败：图库文件是只读的"}));
     EXPECT_EQ(rowCount(), 2);
+    EXPECT_EQ(integrity(), QStringLiteral("ok"));
 }
 
 TEST_F(UserGalleryTest, CompactionShowsProgressAndIsRefusedWhileTheFileIsHeld) {
