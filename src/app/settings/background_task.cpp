@@ -7,26 +7,36 @@
 #include <QThread>
 #include <QTimer>
 
+namespace {
+
+// The dialog is made only when it is to be shown: most work ends before that.
+std::unique_ptr<QProgressDialog> progressDialog(QWidget* parent, const QString& label) {
+    auto dialog = std::make_unique<QProgressDialog>(label, QString(), 0, 0, parent);
+    dialog->setObjectName(QStringLiteral("进度框_后台任务"));
+    dialog->setWindowTitle(QStringLiteral("提示"));
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->setCancelButton(nullptr);
+    dialog->setAutoClose(false);
+    dialog->setAutoReset(false);
+    dialog->setMinimumDuration(0);
+    dialog->show();
+    return dialog;
+}
+
+} // namespace
+
 void runBackgroundTask(QWidget* parent, const QString& label, const std::function<void()>& work,
                        std::chrono::milliseconds showAfter) {
-    QProgressDialog dialog(label, QString(), 0, 0, parent);
-    dialog.setWindowTitle(QStringLiteral("提示"));
-    dialog.setWindowModality(Qt::ApplicationModal);
-    dialog.setCancelButton(nullptr);
-    dialog.setAutoClose(false);
-    dialog.setAutoReset(false);
-    dialog.setMinimumDuration(static_cast<int>(showAfter.count()));
-    dialog.setObjectName(QStringLiteral("进度框_后台任务"));
-
+    std::unique_ptr<QProgressDialog> dialog;
     QTimer showTimer;
     showTimer.setSingleShot(true);
-    QObject::connect(&showTimer, &QTimer::timeout, &dialog, &QProgressDialog::show);
+    QObject::connect(&showTimer, &QTimer::timeout, [&] { dialog = progressDialog(parent, label); });
 
     QEventLoop loop;
     std::unique_ptr<QThread> worker(QThread::create(work));
     QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
     if (showAfter.count() <= 0)
-        dialog.show();
+        dialog = progressDialog(parent, label);
     else
         showTimer.start(showAfter);
     worker->start();

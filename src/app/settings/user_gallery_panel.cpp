@@ -23,6 +23,9 @@ constexpr int kUserCategory = 1;
 constexpr QStringView kPictureFilter = u"*.jpg  *.bmp  *.gif|*.jpg;*.bmp;*.gif";
 // Short work shows no dialog; a large picture or gallery shows one soon.
 constexpr std::chrono::milliseconds kShowProgressAfter{300};
+// A picture file up to this size is read, checked and stored in well under a tenth of a second,
+// less than handing it to a worker thread costs on a busy machine; larger ones go to a worker.
+constexpr qint64 kInlinePictureBytes = qint64{8} << 20;
 
 // The part after the last folder separator, less its extension ("a.b.jpg" gives "a.b").
 QString pictureName(const QString& path) {
@@ -112,6 +115,34 @@ void UserGalleryPanel::reopenIfClosed() {
         pager_.connection().openGallery(userGalleryPath());
 }
 
+// Reads, checks and enciphers the chosen file and stores it under `name`; nothing is written
+// unless the file is a usable picture. A large file is done off the window thread.
+UserGalleryPanel::StoreOutcome UserGalleryPanel::storePicture(const QString& name) {
+    const QString file = chosenFile_;
+    const QString key =
+        galleryKey(pager_.keyMaterial(), GalleryType::User, kUserCategory, GalleryColumn::Picture);
+    StoreOutcome outcome;
+    const auto store = [&] {
+        const UserPictureFile picture = readUserPictureFile(file);
+        if (!picture.accepted()) {
+            outcome.problem = picture.problem;
+            return;
+        }
+        const QByteArray value = encipherPicture(picture.bytes, key);
+        if (!openUserGallery()) {
+            outcome.failure = GalleryFailure::Missing;
+            return;
+        }
+        static_cast<AddOutcome&>(outcome) = addNamedPicture(pager_.connection(), name, value);
+    };
+    if (QFileInfo(file).size() <= kInlinePictureBytes)
+        store();
+    else
+        runBackgroundTask(controls_.window, QStringLiteral("正在添加图片，请稍候……"), store,
+                          kShowProgressAfter);
+    return outcome;
+}
+
 void UserGalleryPanel::addUserPicture() {
     if (controls_.path->text().isEmpty()) {
         tell(QStringLiteral("请打开一张图片"));
@@ -122,31 +153,11 @@ void UserGalleryPanel::addUserPicture() {
         tell(QStringLiteral("请输入图片名字"));
         return;
     }
-    UserPictureFile picture;
-    const QString key =
-        galleryKey(pager_.keyMaterial(), GalleryType::User, kUserCategory, GalleryColumn::Picture);
-    QByteArray value;
-    runBackgroundTask(
-        controls_.window, QStringLiteral("正在读取图片，请稍候……"),
-        [&] {
-            picture = readUserPictureFile(chosenFile_);
-            if (picture.accepted())
-                value = encipherPicture(picture.bytes, key);
-        },
-        kShowProgressAfter);
-    if (!picture.accepted()) {
-        tell(QStringLiteral("添加失败：") + picture.problem);
+    const StoreOutcome outcome = storePicture(name);
+    if (outcome.result == AddOutcome::Failed && !outcome.problem.isEmpty()) {
+        tell(QStringLiteral("添加失败：") + outcome.problem);
         return;
     }
-    if (!openUserGallery()) {
-        tellFailure("添加失败", GalleryFailure::Missing);
-        return;
-    }
-    AddOutcome outcome;
-    GalleryConnection& connection = pager_.connection();
-    runBackgroundTask(
-        controls_.window, QStringLiteral("正在添加图片，请稍候……"),
-        [&] { outcome = addNamedPicture(connection, name, value); }, kShowProgressAfter);
     if (outcome.result == AddOutcome::Duplicate) {
         tell(QStringLiteral("发现重复名称请修改后再添加"));
         return;
@@ -155,6 +166,7 @@ void UserGalleryPanel::addUserPicture() {
         tellFailure("添加失败", outcome.failure);
         return;
     }
+    GalleryConnection& connection = pager_.connection();
     connection.closeGallery();
     connection.openGallery(userGalleryPath());
     strip_.refreshUserPageCount();

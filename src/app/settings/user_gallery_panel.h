@@ -5,6 +5,7 @@
 
 #include "app/app_environment.h"
 #include "gallery/gallery_connection.h"
+#include "gallery/user_gallery_store.h"
 
 class GalleryBrowser;
 class GalleryPager;
@@ -56,6 +57,11 @@ private:
     template <class Action> void exclusively(Action action);
     void tell(const QString& text);
     void tellFailure(const char* what, GalleryFailure failure);
+    // An add's result; `problem` says why a file was refused before anything was written.
+    struct StoreOutcome : AddOutcome {
+        QString problem;
+    };
+    StoreOutcome storePicture(const QString& name);
     bool openUserGallery();
     void reopenIfClosed();
     GalleryFailure compactInBackground();

@@ -130,6 +130,13 @@ TEST_F(UserGalleryTest, AJpegPhotoIsStoredAsRead) {
     EXPECT_EQ(in<PictureBox>("图片框1")->picture(), jpeg);
 }
 
+TEST_F(UserGalleryTest, ALargePictureIsStoredAsReadToo) {
+    const QByteArray large = scenePicture(3, 2000, 1500); // 9 MB, read off the window thread
+    add(writeFile(QStringLiteral("large.bmp"), large), QStringLiteral("large"));
+    EXPECT_EQ(messageTexts(), QStringList{"添加成功!"});
+    EXPECT_EQ(in<PictureBox>("图片框1")->picture(), toVector(large));
+}
+
 TEST_F(UserGalleryTest, DeleteNeedsAChoiceAndFollowsTheRowsThatMoveUp) {
     press("按钮_删除");
     EXPECT_EQ(lastMessage(), QStringLiteral("请选择一张要删除的图片"));
