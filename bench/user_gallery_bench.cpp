@@ -21,6 +21,7 @@
 #include "gallery/gallery_connection.h"
 #include "gallery/picture_cipher.h"
 #include "gallery/user_gallery_store.h"
+#include "imaging/allocator_tuning.h"
 #include "imaging/codecs/jpeg_decoder.h"
 #include "platform/desktop_service.h"
 #include "platform/file_dialog_service.h"
@@ -185,6 +186,7 @@ BENCHMARK(BM_PageOfSlotDecodes)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
 
 int main(int argc, char** argv) {
+    keepImageBuffersInHeap(); // as the program starts
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);

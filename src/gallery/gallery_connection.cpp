@@ -264,6 +264,21 @@ QVariant GalleryConnection::readColumn(int number, int position) const {
     }
 }
 
+QByteArrayView GalleryConnection::columnView(int number, int position) const {
+    auto it = recordsets_.find(number);
+    if (it == recordsets_.end() || it->second.atEnd)
+        return {};
+    sqlite3_stmt* statement = it->second.statement.get();
+    const int index = position - 1;
+    if (index < 0 || index >= sqlite3_column_count(statement))
+        return {};
+    const int type = sqlite3_column_type(statement, index);
+    if (type != SQLITE_BLOB && type != SQLITE_TEXT)
+        return {};
+    const auto* data = static_cast<const char*>(sqlite3_column_blob(statement, index));
+    return {data, sqlite3_column_bytes(statement, index)};
+}
+
 bool GalleryConnection::runStatement(const QString& statement, const QVariantList& params) {
     Statement prepared = prepare(statement, params);
     if (!prepared)

@@ -42,6 +42,7 @@
 #include <unordered_map>
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -81,6 +82,9 @@ public:
     bool isAtEnd(int recordset) const;
     void moveNext(int recordset);
     QVariant readColumn(int recordset, int position) const;
+    // The bytes of a blob or text column of the current row, without a copy; valid until the
+    // recordset moves or closes. Empty for other values and failed reads.
+    QByteArrayView columnView(int recordset, int position) const;
 
     bool runStatement(const QString& statement, const QVariantList& params = {});
 
