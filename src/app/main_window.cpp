@@ -264,7 +264,7 @@ void MainWindow::openHomePage() {
 }
 
 void MainWindow::openSettings() {
-    SettingsWindow settings(this);
+    SettingsWindow settings(environment_, galleryBrowser_, this);
     settings.exec();
 }
 

@@ -55,6 +55,7 @@ public:
     BoothComposition& composition() { return *composition_; }
     // The gallery strip's pages and the window's gallery connection.
     GalleryPager& galleryPager() { return galleryPager_; }
+    GalleryBrowser& galleryBrowser() { return *galleryBrowser_; }
 
 signals:
     // The operator asked to end the program with this exit code; the program entry ends the event

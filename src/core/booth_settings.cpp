@@ -21,6 +21,14 @@ int BoothSettings::skin() const {
     return numberFromText(file_.read(kSkinKey));
 }
 
+QString BoothSettings::skinText() const {
+    return file_.read(kSkinKey);
+}
+
+bool BoothSettings::setSkin(int number) {
+    return file_.write(kSkinKey, QString::number(number));
+}
+
 quint32 BoothSettings::keyColour() const {
     return static_cast<quint32>(numberFromText(file_.read(kKeyColourKey)));
 }
@@ -66,4 +74,12 @@ bool BoothSettings::setKeysLivePicture(bool on) {
 
 int BoothSettings::undoDepth() const {
     return std::clamp(numberFromText(file_.read(kUndoDepthKey)), 0, kMaxUndoDepth);
+}
+
+QString BoothSettings::undoDepthText() const {
+    return file_.read(kUndoDepthKey);
+}
+
+bool BoothSettings::setUndoDepthText(QStringView text) {
+    return file_.write(kUndoDepthKey, text);
 }

@@ -16,6 +16,9 @@ public:
 
     // `pfsz`: the skin number.
     int skin() const;
+    // `pfsz` as stored.
+    QString skinText() const;
+    bool setSkin(int number);
     // `ysz`: the committed key colour (red + green x 256 + blue x 65536).
     quint32 keyColour() const;
     bool setKeyColour(quint32 colour);
@@ -43,6 +46,9 @@ public:
     // undo off. A hand-edited value outside 0 to kMaxUndoDepth is clamped into that range.
     static constexpr int kMaxUndoDepth = 20;
     int undoDepth() const;
+    // `cxcs`: the undo depth, as typed by the operator (readers clamp it).
+    QString undoDepthText() const;
+    bool setUndoDepthText(QStringView text);
 
     const QString& path() const { return file_.path(); }
 

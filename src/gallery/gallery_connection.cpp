@@ -72,6 +72,31 @@ bool bindValue(sqlite3_stmt* statement, int index, const QVariant& value) {
     }
 }
 
+GalleryFailure failureOf(int code) {
+    switch (code & 0xff) {
+    case SQLITE_OK:
+    case SQLITE_ROW:
+    case SQLITE_DONE:
+        return GalleryFailure::None;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return GalleryFailure::ReadOnly;
+    case SQLITE_FULL:
+        return GalleryFailure::Full;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return GalleryFailure::Busy;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return GalleryFailure::Damaged;
+    case SQLITE_CANTOPEN:
+        return GalleryFailure::Missing;
+    default:
+        return GalleryFailure::Other;
+    }
+}
+
 struct RawDatabase {
     sqlite3* handle = nullptr;
     ~RawDatabase() { sqlite3_close_v2(handle); }
@@ -134,21 +159,32 @@ void GalleryConnection::dropDatabase() {
     path_.clear();
 }
 
+void GalleryConnection::noteResult(int code) {
+    lastFailure_ = failureOf(code);
+}
+
 GalleryConnection::Statement GalleryConnection::prepare(const QString& text,
-                                                        const QVariantList& params) const {
-    if (!database_)
+                                                        const QVariantList& params) {
+    if (!database_) {
+        lastFailure_ = GalleryFailure::NotOpen;
         return {};
+    }
     sqlite3_stmt* raw = nullptr;
     const QByteArray utf8 = text.toUtf8();
-    if (sqlite3_prepare_v2(database_.get(), utf8.constData(), static_cast<int>(utf8.size()), &raw,
-                           nullptr) != SQLITE_OK)
-        return {};
+    const int rc = sqlite3_prepare_v2(database_.get(), utf8.constData(),
+                                      static_cast<int>(utf8.size()), &raw, nullptr);
     Statement statement(raw);
-    if (!statement || sqlite3_bind_parameter_count(raw) != params.size())
+    if (rc != SQLITE_OK || !statement) {
+        noteResult(rc == SQLITE_OK ? SQLITE_ERROR : rc);
+        return {};
+    }
+    lastFailure_ = GalleryFailure::Other;
+    if (sqlite3_bind_parameter_count(raw) != params.size())
         return {};
     for (int i = 0; i < params.size(); ++i)
         if (!bindValue(raw, i + 1, params[i]))
             return {};
+    lastFailure_ = GalleryFailure::None;
     return statement;
 }
 
@@ -158,6 +194,7 @@ int GalleryConnection::runQuery(const QString& statement, const QVariantList& pa
         return 0;
     // A damaged table often shows only when the first row is read: that fails the query too.
     const int first = sqlite3_step(prepared.get());
+    noteResult(first);
     if (first != SQLITE_ROW && first != SQLITE_DONE)
         return 0;
     const int number = nextRecordset_++;
@@ -227,6 +264,21 @@ QVariant GalleryConnection::readColumn(int number, int position) const {
     }
 }
 
+QByteArrayView GalleryConnection::columnView(int number, int position) const {
+    auto it = recordsets_.find(number);
+    if (it == recordsets_.end() || it->second.atEnd)
+        return {};
+    sqlite3_stmt* statement = it->second.statement.get();
+    const int index = position - 1;
+    if (index < 0 || index >= sqlite3_column_count(statement))
+        return {};
+    const int type = sqlite3_column_type(statement, index);
+    if (type != SQLITE_BLOB && type != SQLITE_TEXT)
+        return {};
+    const auto* data = static_cast<const char*>(sqlite3_column_blob(statement, index));
+    return {data, sqlite3_column_bytes(statement, index)};
+}
+
 bool GalleryConnection::runStatement(const QString& statement, const QVariantList& params) {
     Statement prepared = prepare(statement, params);
     if (!prepared)
@@ -234,17 +286,24 @@ bool GalleryConnection::runStatement(const QString& statement, const QVariantLis
     int rc = SQLITE_ROW;
     while (rc == SQLITE_ROW)
         rc = sqlite3_step(prepared.get());
+    noteResult(rc);
     return rc == SQLITE_DONE;
 }
 
 bool GalleryConnection::compactGallery(const QString& path) {
+    return compactGalleryFile(path) == GalleryFailure::None;
+}
+
+GalleryFailure GalleryConnection::compactGalleryFile(const QString& path) {
     const QString key = holderKey(path);
-    if (key.isEmpty() || holderList().isHeld(key))
-        return false;
+    if (key.isEmpty())
+        return GalleryFailure::Missing;
+    if (holderList().isHeld(key))
+        return GalleryFailure::Held;
     RawDatabase database;
     if (!openExisting(path, database))
-        return false;
-    return sqlite3_exec(database.handle, "VACUUM", nullptr, nullptr, nullptr) == SQLITE_OK;
+        return GalleryFailure::Missing;
+    return failureOf(sqlite3_exec(database.handle, "VACUUM", nullptr, nullptr, nullptr));
 }
 
 QString columnText(const QVariant& value) {

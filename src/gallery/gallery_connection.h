@@ -10,8 +10,9 @@
 //   closeGallery()                  drops the file; later queries fail.
 //   isOpen(), path()
 //   runQuery(statement, params) -> recordset number (> 0), or 0 when no file is open or the
-//       statement fails to prepare, bind or read its first row (a damaged table). Parameters bind in order to the `?` marks: QString as
-//       text, QByteArray as a blob of its exact length, integers as integers.
+//       statement fails to prepare, bind or read its first row (a damaged table). Parameters bind
+//       in order to the `?` marks: QString as text, QByteArray as a blob of its exact length,
+//       integers as integers.
 //   moveFirst(rs), isAtEnd(rs), moveNext(rs)
 //       walk the rows; isAtEnd is true once past the last row (at once for no rows) and for an
 //       unknown recordset. A step error also ends the walk.
@@ -23,6 +24,10 @@
 //   compactGallery(path) -> bool (static)
 //       VACUUM of the file in place; false when the file is missing, is not a gallery, or any
 //       GalleryConnection of this program has it open.
+//   compactGalleryFile(path) -> GalleryFailure (static): the same, saying why it failed. Safe to
+//       run on another thread than the connections' (it opens its own).
+//   lastFailure()                   why the last runQuery or runStatement failed (None after
+//       one that worked).
 //
 // Helpers: columnText, columnBytes, columnInteger turn a readColumn value into the form a caller
 // wants (a NULL or failed read gives "", empty bytes, 0).
@@ -37,12 +42,26 @@
 #include <unordered_map>
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QVariant>
 
 struct sqlite3;
 struct sqlite3_stmt;
+
+// Why a gallery operation failed, in terms the operator can act on.
+enum class GalleryFailure {
+    None,
+    NotOpen,  // no file is open on the connection
+    Missing,  // the file is not there or is not a gallery
+    Held,     // another connection of this program has the file open
+    ReadOnly, // the file or its folder cannot be written
+    Full,     // the disk (or the file's size limit) is full
+    Busy,     // another program holds a lock on the file
+    Damaged,  // the file is not a sound database
+    Other,
+};
 
 class GalleryConnection {
 public:
@@ -63,10 +82,16 @@ public:
     bool isAtEnd(int recordset) const;
     void moveNext(int recordset);
     QVariant readColumn(int recordset, int position) const;
+    // The bytes of a blob or text column of the current row, without a copy; valid until the
+    // recordset moves or closes. Empty for other values and failed reads.
+    QByteArrayView columnView(int recordset, int position) const;
 
     bool runStatement(const QString& statement, const QVariantList& params = {});
 
     static bool compactGallery(const QString& path);
+    static GalleryFailure compactGalleryFile(const QString& path);
+
+    GalleryFailure lastFailure() const { return lastFailure_; }
 
 private:
     struct DatabaseCloser {
@@ -83,7 +108,8 @@ private:
         bool onFirstRow = true; // no moveNext since the query ran
     };
 
-    Statement prepare(const QString& statement, const QVariantList& params) const;
+    Statement prepare(const QString& statement, const QVariantList& params);
+    void noteResult(int code);
     void step(Recordset& recordset);
     void dropDatabase();
 
@@ -93,6 +119,7 @@ private:
     QString heldKey_; // the file as the program-wide holder list knows it
     std::unordered_map<int, Recordset> recordsets_;
     int nextRecordset_ = 1;
+    GalleryFailure lastFailure_ = GalleryFailure::None;
 };
 
 QString columnText(const QVariant& value);

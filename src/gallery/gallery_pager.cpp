@@ -22,20 +22,15 @@ int pagesFor(qint64 count) {
 const QString kRowStatement =
     QStringLiteral("select ID,mingcheng,tupian,tupian2 from tpsj where ID=?");
 
-std::vector<std::uint8_t> toBytes(const QByteArray& bytes) {
-    return {bytes.cbegin(), bytes.cend()};
-}
-
 // The current row of a recordset of kPageStatement's columns.
 GalleryRow rowAt(GalleryConnection& connection, int recordset, const QString& pictureKey,
                  const QString& overlayKey) {
     GalleryRow row;
     row.id = columnInteger(connection.readColumn(recordset, 1));
     row.name = columnText(connection.readColumn(recordset, 2));
-    row.picture =
-        toBytes(decipherPicture(columnBytes(connection.readColumn(recordset, 3)), pictureKey));
-    row.overlay =
-        toBytes(decipherPicture(columnBytes(connection.readColumn(recordset, 4)), overlayKey));
+    // Deciphered straight from the row's bytes in the database's own buffer.
+    row.picture = decipherPictureBytes(connection.columnView(recordset, 3), pictureKey);
+    row.overlay = decipherPictureBytes(connection.columnView(recordset, 4), overlayKey);
     return row;
 }
 

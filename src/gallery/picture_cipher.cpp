@@ -55,7 +55,12 @@ QByteArray encipherPicture(QByteArrayView picture, QStringView key) {
     return value;
 }
 
-QByteArray decipherPicture(QByteArrayView value, QStringView key) {
+namespace {
+
+// Opens a value into a buffer of the picture's size that `make` returns; an empty buffer when
+// the value does not open.
+template <class Buffer, class Make>
+Buffer openValue(QByteArrayView value, QStringView key, Make make) {
     if (key.isEmpty() || value.size() <= kHeaderSize + crypto_secretbox_MACBYTES ||
         static_cast<std::uint8_t>(value[0]) != kFormatVersion || !sodiumReady())
         return {};
@@ -63,10 +68,23 @@ QByteArray decipherPicture(QByteArrayView value, QStringView key) {
     deriveKey(key, derived);
     const unsigned char* in = bytesOf(value);
     const qsizetype sealedSize = value.size() - kHeaderSize;
-    QByteArray picture(sealedSize - crypto_secretbox_MACBYTES, Qt::Uninitialized);
+    Buffer picture = make(sealedSize - crypto_secretbox_MACBYTES);
     if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(picture.data()),
                                    in + kHeaderSize, static_cast<unsigned long long>(sealedSize),
                                    in + 1, derived.bytes.data()) != 0)
         return {};
     return picture;
+}
+
+} // namespace
+
+QByteArray decipherPicture(QByteArrayView value, QStringView key) {
+    return openValue<QByteArray>(
+        value, key, [](qsizetype size) { return QByteArray(size, Qt::Uninitialized); });
+}
+
+std::vector<std::uint8_t> decipherPictureBytes(QByteArrayView value, QStringView key) {
+    return openValue<std::vector<std::uint8_t>>(value, key, [](qsizetype size) {
+        return std::vector<std::uint8_t>(static_cast<std::size_t>(size));
+    });
 }

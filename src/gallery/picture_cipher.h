@@ -21,6 +21,9 @@
 //
 // Values are laid out as: 1 version byte, 24 nonce bytes, then the sealed bytes (16-byte tag).
 
+#include <cstdint>
+#include <vector>
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -32,6 +35,8 @@ inline constexpr qsizetype kGalleryKeyMaterialLength = 108;
 
 QByteArray encipherPicture(QByteArrayView picture, QStringView key);
 QByteArray decipherPicture(QByteArrayView value, QStringView key);
+// The same, into a byte vector.
+std::vector<std::uint8_t> decipherPictureBytes(QByteArrayView value, QStringView key);
 
 QString galleryKey(QStringView material, GalleryType type, int category, GalleryColumn column);
 

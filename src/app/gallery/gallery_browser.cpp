@@ -201,6 +201,20 @@ void GalleryBrowser::updateUserGalleryButtons() {
     }
 }
 
+void GalleryBrowser::refreshUserGallery() {
+    exclusively([this] {
+        if (controls_.currentPage->text() == controls_.totalPages->text())
+            emptySlots();
+        refreshPageCount();
+        showGalleryPage(currentPage());
+        if (pager_.totalPages() < currentPage())
+            showLastPage();
+        if (controls_.totalPages->text() == QStringLiteral("1"))
+            showFirstPage();
+        resetBorders();
+    });
+}
+
 void GalleryBrowser::resetBorders() {
     for (PictureBox* slot : controls_.thumbnails)
         slot->setBorderStyle(PictureBox::SingleLine);

@@ -72,6 +72,14 @@ public:
     // The index of the chosen category item (0 for the heading).
     int categoryIndex() const;
 
+    // True while 单选框_用户图库 is selected.
+    bool showsUserGallery() const { return galleryType() == GalleryType::User; }
+    // The window's gallery connection.
+    GalleryConnection& connection() { return pager_.connection(); }
+    // Redraws the strip after the user gallery was changed elsewhere: the page shown, or the new
+    // last page when it is gone, with no thumbnail marked as chosen.
+    void refreshUserGallery();
+
 private:
     void connectControls();
     // Runs one operation unless another is running.

@@ -1,7 +1,72 @@
 #include "app/settings/settings_window.h"
 
-SettingsWindow::SettingsWindow(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("设置"));
-    setFixedSize(660, 501);
+#include "app/gallery/gallery_browser.h"
+#include "app/settings/skin_settings.h"
+#include "app/settings/user_gallery_panel.h"
+#include "app/settings/user_gallery_strip.h"
+#include "core/booth_settings.h"
+#include "gallery/picture_cipher.h"
+#include "ui_settings_window.h"
+
+SettingsWindow::SettingsWindow(const AppEnvironment& environment, GalleryBrowser* mainGallery,
+                               QWidget* parent)
+    : QDialog(parent), environment_(environment), mainGallery_(mainGallery),
+      ui_(std::make_unique<Ui::SettingsWindow>()) {
+    ui_->setupUi(this);
     move(50, 50);
+    const BoothSettings settings(environment_.runFile(BoothSettings::kFileName));
+    pager_.setKeyMaterial(usableGalleryKeyMaterial(settings.galleryKeyMaterial()));
+    buildUserGallery();
+    buildSkinSettings();
+    skins_->showStored();
+    panel_->showExisting();
+    connect(ui_->按钮_关闭, &QPushButton::clicked, this, &SettingsWindow::reject);
+}
+
+SettingsWindow::~SettingsWindow() = default;
+
+void SettingsWindow::buildUserGallery() {
+    Ui::SettingsWindow& ui = *ui_;
+    strip_ = new UserGalleryStrip(
+        UserGalleryStripControls{this,
+                                 {ui.图片框1, ui.图片框2, ui.图片框3, ui.图片框4, ui.图片框5},
+                                 {ui.标签1, ui.标签2, ui.标签3, ui.标签4, ui.标签5},
+                                 ui.按钮_回首页,
+                                 ui.按钮_上一页,
+                                 ui.按钮_下一页,
+                                 ui.按钮_到尾页,
+                                 ui.按钮_跳转到,
+                                 ui.编辑框_跳转,
+                                 ui.透明标签_当前,
+                                 ui.透明标签_总页},
+        environment_, pager_, this);
+    panel_ = new UserGalleryPanel(
+        UserGalleryPanelControls{this, ui.编辑框_图片名称, ui.编辑框_图片路径, ui.按钮_打开,
+                                 ui.按钮_添加, ui.按钮_压缩数据库, ui.按钮_删除, ui.按钮_清空},
+        environment_, pager_, *strip_, mainGallery_, this);
+    // Opening shows no page yet: the first two paging buttons wait for a page to go back to.
+    ui.按钮_回首页->setEnabled(false);
+    ui.按钮_上一页->setEnabled(false);
+}
+
+void SettingsWindow::buildSkinSettings() {
+    Ui::SettingsWindow& ui = *ui_;
+    skins_ = new SkinSettings(SkinSettingsControls{this, ui.组合框_图库选择, ui.按钮_保存,
+                                                   ui.透明标签_皮肤提示, ui.编辑框_撤销次数,
+                                                   ui.按钮_确定},
+                              environment_, this);
+}
+
+// Every way of closing ends here; never while a change is being written.
+void SettingsWindow::reject() {
+    if (panel_->isBusy())
+        return;
+    finish();
+    QDialog::reject();
+}
+
+void SettingsWindow::finish() {
+    if (mainGallery_ && mainGallery_->showsUserGallery())
+        mainGallery_->refreshUserGallery();
+    skins_->restoreSavedSkin();
 }

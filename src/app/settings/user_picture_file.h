@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// A picture file the operator wants in the user gallery, read whole and checked to be a picture
+// the booth can use as a background (JPEG, bitmap, GIF, icon or cursor within the picture
+// loader's size cap) before anything is stored.
+struct UserPictureFile {
+    QByteArray bytes; // empty when refused
+    QString problem;  // why it was refused, for the operator; empty when accepted
+
+    bool accepted() const { return problem.isEmpty(); }
+};
+
+// Reads and checks the file; safe on any thread. Decodes the whole picture (a JPEG at the scale
+// of a thumbnail, which still reads all of its data), so a damaged file is refused too.
+UserPictureFile readUserPictureFile(const QString& path);

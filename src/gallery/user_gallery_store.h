@@ -1,0 +1,28 @@
+#pragma once
+
+// The changes the operator makes to the user gallery, each in one transaction on a connection
+// that has the file open: the gallery holds what it held before the change or all of it after,
+// never a part, and a failure says why.
+//
+//   addNamedPicture(connection, name, value) -> AddOutcome
+//       Inserts (name, value) unless a row of that name exists (names compared exactly, bound as
+//       parameters); `value` is the enciphered picture.
+//   deleteNamedPictures(connection, name) -> GalleryFailure (None on success)
+//       Deletes every row of that name; no such row is no failure.
+//   deleteAllPictures(connection) -> GalleryFailure
+
+#include <QByteArray>
+#include <QString>
+
+#include "gallery/gallery_connection.h"
+
+struct AddOutcome {
+    enum Result { Added, Duplicate, Failed };
+    Result result = Failed;
+    GalleryFailure failure = GalleryFailure::None; // why, when Failed
+};
+
+AddOutcome addNamedPicture(GalleryConnection& connection, const QString& name,
+                           const QByteArray& value);
+GalleryFailure deleteNamedPictures(GalleryConnection& connection, const QString& name);
+GalleryFailure deleteAllPictures(GalleryConnection& connection);
