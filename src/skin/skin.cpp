@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QHash>
 #include <QPalette>
-#include <QStyle>
 
 namespace {
 
@@ -28,6 +27,12 @@ QHash<QByteArray, QColor> skinColours(int number) {
     return colours;
 }
 
+// The application's palette before any skin: the plain look's.
+const QPalette& plainPalette() {
+    static const QPalette plain = QApplication::palette();
+    return plain;
+}
+
 } // namespace
 
 QString skinStyleSheet(int number) {
@@ -37,7 +42,7 @@ QString skinStyleSheet(int number) {
 QPalette skinPalette(int number) {
     const QHash<QByteArray, QColor> c = skinColours(number);
     if (c.isEmpty())
-        return QApplication::style() ? QApplication::style()->standardPalette() : QPalette();
+        return plainPalette();
     QPalette palette(c["button"], c["window"]);
     palette.setColor(QPalette::WindowText, c["text"]);
     palette.setColor(QPalette::Text, c["text"]);
@@ -59,6 +64,7 @@ QPalette skinPalette(int number) {
 
 void applySkin(int number) {
     if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        plainPalette(); // kept before the first skin changes it
         // The palette first: what the sheet leaves to it (labels filling their own background,
         // frames drawn by the style) then takes the skin's colours too.
         QApplication::setPalette(skinPalette(number));

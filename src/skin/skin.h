@@ -18,7 +18,7 @@ inline constexpr std::array<int, 5> kOfferedSkins{12, 5, 6, 10, 28};
 QString skinStyleSheet(int number);
 
 // The application palette in skin `number`'s colours (windows, text, fields, buttons, selection,
-// muted disabled text); the style's standard palette outside 1..kSkinCount.
+// muted disabled text); outside 1..kSkinCount the palette the application had before any skin.
 QPalette skinPalette(int number);
 
 // Puts skin `number` on the whole application, style sheet and palette; other numbers restore the
