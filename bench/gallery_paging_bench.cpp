@@ -1,7 +1,17 @@
 // Paging through a 10,000-row gallery on the real main window: from the paging action to five
 // thumbnails decoded in their slots, for page 1, the middle page and the last page. The baseline
 // reads the last page the way a plain offset query would (the five rows found by skipping the
-// rows before them), deciphering and decoding the same five pictures.
+// rows before them), deciphering and decoding the same five pictures. The yardstick decodes page
+// 1's five pictures straight through libjpeg-turbo at the scale their slots show them.
+// A user gallery compares a page of five 4000 x 3000 camera photos with a page of five
+// 1024 x 768 photos of the same scenes.
+#include <algorithm>
+#include <cstdio> // jpeglib.h expects FILE and size_t to be declared
+#include <random>
+#include <vector>
+
+#include <jpeglib.h>
+
 #include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
@@ -10,6 +20,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -64,31 +75,53 @@ QByteArray scene(int variant) {
     return jpeg;
 }
 
-// The gallery "名胜古迹" of kRows rows in a run directory, and a main window showing it.
-struct Booth {
-    Booth() {
-        const QString path = QDir(folder.path()).filePath(QStringLiteral("dmsgj.dll"));
-        createGalleryFile(path);
-        GalleryConnection connection;
-        connection.openGallery(path);
-        const QString material = defaultGalleryKeyMaterial();
-        std::vector<QByteArray> scenes;
-        for (int i = 0; i < 16; ++i)
-            scenes.push_back(scene(i));
-        connection.runStatement(QStringLiteral("begin"));
-        for (int n = 1; n <= kRows; ++n)
-            writeGalleryRow(connection, material, GalleryType::SingleLayer, 2, QString::number(n),
-                            scenes[n % scenes.size()]);
-        connection.runStatement(QStringLiteral("commit"));
-        connection.closeGallery();
+// A photo-like scene at any size: sky, a hill and a figure drawn to scale, with grain at the pixel
+// level as a camera's sensor gives it, so the JPEG holds about as many bytes per pixel as a photo.
+QByteArray photo(QSize size, int variant) {
+    QImage image(size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.scale(size.width() / 1000.0, size.height() / 750.0);
+    QLinearGradient sky(0, 0, 0, 750);
+    sky.setColorAt(0, QColor(70 + variant * 20, 130, 210));
+    sky.setColorAt(1, QColor(235, 205, 160));
+    painter.fillRect(QRect(0, 0, 1000, 750), sky);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(70, 125, 60));
+    painter.drawEllipse(-200 + variant * 60, 420, 900, 500);
+    painter.setBrush(QColor(150, 60, 50));
+    painter.drawRoundedRect(420 + variant * 20, 250, 160, 420, 60, 60);
+    painter.end();
+    std::mt19937 random(static_cast<unsigned>(variant));
+    std::uniform_int_distribution<int> grain(-6, 6);
+    for (int y = 0; y < size.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            const int g = grain(random);
+            const QRgb p = row[x];
+            row[x] = qRgb(std::clamp(qRed(p) + g, 0, 255), std::clamp(qGreen(p) + g, 0, 255),
+                          std::clamp(qBlue(p) + g, 0, 255));
+        }
+    }
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG", 90);
+    return jpeg;
+}
 
-        window = std::make_unique<MainWindow>(
-            AppEnvironment{folder.path(), &messages, &dialogs, &desktop});
-        auto* categories = window->findChild<QComboBox*>(QStringLiteral("组合框_图库选择"));
-        categories->setCurrentIndex(2);
-        emit categories->activated(2);
+// A main window started in `folder`, and its thumbnail strip.
+struct BoothWindow {
+    explicit BoothWindow(const QString& folder)
+        : window(
+              std::make_unique<MainWindow>(AppEnvironment{folder, &messages, &dialogs, &desktop})) {
     }
 
+    void showGallery(const char* radio, int index) const {
+        window->findChild<QRadioButton*>(QString::fromUtf8(radio))->click();
+        auto* galleries = window->findChild<QComboBox*>(QStringLiteral("组合框_图库选择"));
+        galleries->setCurrentIndex(index);
+        emit galleries->activated(index);
+    }
     PictureBox* slot(int n) const {
         return window->findChild<PictureBox*>(QStringLiteral("图片框%1").arg(n));
     }
@@ -102,12 +135,59 @@ struct Booth {
                 return false;
         return true;
     }
+    // The paging action: the page number typed and 跳转到 clicked, up to five thumbnails shown.
+    void jumpTo(benchmark::State& state, int page) const {
+        auto* pageBox = window->findChild<QLineEdit*>(QStringLiteral("编辑框_跳转"));
+        auto* jump = window->findChild<QPushButton*>(QStringLiteral("按钮_跳转到"));
+        for (auto _ : state) {
+            emptySlots();
+            pageBox->setText(QString::number(page));
+            jump->click();
+            if (!thumbnailsReady())
+                state.SkipWithError("thumbnails missing");
+        }
+    }
 
-    QTemporaryDir folder;
     QuietMessages messages;
     NoFileDialogs dialogs;
     NoDesktop desktop;
     std::unique_ptr<MainWindow> window;
+};
+
+QString makeGallery(const QTemporaryDir& folder, const char* name) {
+    const QString path = QDir(folder.path()).filePath(QString::fromLatin1(name));
+    createGalleryFile(path);
+    return path;
+}
+
+// The gallery "名胜古迹" of kRows rows in a run directory, shown by a main window.
+struct Booth {
+    Booth() {
+        GalleryConnection connection;
+        connection.openGallery(makeGallery(folder, "dmsgj.dll"));
+        const QString material = defaultGalleryKeyMaterial();
+        std::vector<QByteArray> scenes;
+        for (int i = 0; i < 16; ++i)
+            scenes.push_back(scene(i));
+        connection.runStatement(QStringLiteral("begin"));
+        for (int n = 1; n <= kRows; ++n)
+            writeGalleryRow(connection, material, GalleryType::SingleLayer, 2, QString::number(n),
+                            scenes[n % scenes.size()]);
+        connection.runStatement(QStringLiteral("commit"));
+        connection.closeGallery();
+        strip.showGallery("单选框_单层图库", 2);
+    }
+
+    // The pictures of page 1 as stored before enciphering: rows 1 to 5.
+    static std::vector<QByteArray> firstPagePictures() {
+        std::vector<QByteArray> pictures;
+        for (int n = 1; n <= GalleryPager::kPageSize; ++n)
+            pictures.push_back(scene(n % 16));
+        return pictures;
+    }
+
+    QTemporaryDir folder;
+    BoothWindow strip{folder.path()};
 };
 
 Booth& booth() {
@@ -115,32 +195,51 @@ Booth& booth() {
     return instance;
 }
 
-void showPage(benchmark::State& state, int page) {
-    Booth& b = booth();
-    auto* pageBox = b.window->findChild<QLineEdit*>(QStringLiteral("编辑框_跳转"));
-    auto* jump = b.window->findChild<QPushButton*>(QStringLiteral("按钮_跳转到"));
-    for (auto _ : state) {
-        b.emptySlots();
-        pageBox->setText(QString::number(page));
-        jump->click();
-        if (!b.thumbnailsReady())
-            state.SkipWithError("thumbnails missing");
+// The user gallery: page 1 holds five 4000 x 3000 camera photos, page 2 five 1024 x 768 photos of
+// the same scenes.
+struct UserBooth {
+    UserBooth() {
+        GalleryConnection connection;
+        connection.openGallery(makeGallery(folder, "yhtk.dll"));
+        const QString material = defaultGalleryKeyMaterial();
+        connection.runStatement(QStringLiteral("begin"));
+        for (const QSize size : {QSize(4000, 3000), QSize(1024, 768)}) {
+            for (int n = 0; n < GalleryPager::kPageSize; ++n) {
+                const QByteArray picture = photo(size, n);
+                writeGalleryRow(connection, material, GalleryType::User, 1,
+                                QStringLiteral("照片%1").arg(n), picture);
+                if (size.width() == 4000)
+                    cameraPhotos.push_back(picture);
+            }
+        }
+        connection.runStatement(QStringLiteral("commit"));
+        connection.closeGallery();
+        strip.showGallery("单选框_用户图库", 1);
     }
+
+    QTemporaryDir folder;
+    BoothWindow strip{folder.path()};
+    std::vector<QByteArray> cameraPhotos; // page 1 as stored before enciphering
+};
+
+UserBooth& userBooth() {
+    static UserBooth instance;
+    return instance;
 }
 
 void BM_PageFirst(benchmark::State& state) {
-    showPage(state, 1);
+    booth().strip.jumpTo(state, 1);
 }
 void BM_PageMiddle(benchmark::State& state) {
-    showPage(state, kPages / 2);
+    booth().strip.jumpTo(state, kPages / 2);
 }
 void BM_PageLast(benchmark::State& state) {
-    showPage(state, kPages);
+    booth().strip.jumpTo(state, kPages);
 }
 
 // Baseline: the last page by skipping rows, pictures and all.
 void BM_PageLastByOffset(benchmark::State& state) {
-    Booth& b = booth();
+    const BoothWindow& b = booth().strip;
     GalleryPager& pager = b.window->galleryPager();
     GalleryConnection& connection = pager.connection();
     const QString key =
@@ -161,10 +260,79 @@ void BM_PageLastByOffset(benchmark::State& state) {
     }
 }
 
+// Decodes a JPEG with libjpeg-turbo at the smallest scale of 1/8, 1/4, 1/2 and 1/1 whose output
+// covers `area`; returns the output width.
+JDIMENSION decodeCovering(const QByteArray& jpeg, QSize area, std::vector<JSAMPLE>& pixels) {
+    jpeg_decompress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(jpeg.constData()),
+                 static_cast<unsigned long>(jpeg.size()));
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_EXT_BGRA;
+    info.scale_num = 1;
+    for (const unsigned denominator : {8u, 4u, 2u, 1u}) {
+        info.scale_denom = denominator;
+        jpeg_calc_output_dimensions(&info);
+        if (static_cast<int>(info.output_width) >= area.width() &&
+            static_cast<int>(info.output_height) >= area.height())
+            break;
+    }
+    jpeg_start_decompress(&info);
+    pixels.resize(std::size_t{info.output_width} * info.output_height * 4);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = pixels.data() + std::size_t{info.output_scanline} * info.output_width * 4;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    const JDIMENSION width = info.output_width;
+    jpeg_destroy_decompress(&info);
+    return width;
+}
+
+// Yardstick: page 1's five pictures decoded by libjpeg-turbo alone, at the scale their slots show.
+void BM_FiveDecodesAtSlotScale(benchmark::State& state) {
+    const BoothWindow& b = booth().strip;
+    const QSize area = b.slot(1)->contentsRect().size();
+    const std::vector<QByteArray> pictures = Booth::firstPagePictures();
+    std::vector<JSAMPLE> pixels;
+    for (auto _ : state)
+        for (const QByteArray& picture : pictures)
+            benchmark::DoNotOptimize(decodeCovering(picture, area, pixels));
+}
+
+// Yardstick for the camera page: its five photos decoded by libjpeg-turbo alone at slot scale.
+void BM_CameraPhotoDecodesAtSlotScale(benchmark::State& state) {
+    const UserBooth& b = userBooth();
+    const QSize area = b.strip.slot(1)->contentsRect().size();
+    std::vector<JSAMPLE> pixels;
+    for (auto _ : state)
+        for (const QByteArray& picture : b.cameraPhotos)
+            benchmark::DoNotOptimize(decodeCovering(picture, area, pixels));
+    state.counters["MB"] = [&b] {
+        double bytes = 0;
+        for (const QByteArray& picture : b.cameraPhotos)
+            bytes += picture.size();
+        return bytes / 1e6;
+    }();
+}
+
+void BM_UserPageCameraPhotos(benchmark::State& state) {
+    userBooth().strip.jumpTo(state, 1);
+}
+void BM_UserPage1024x768Photos(benchmark::State& state) {
+    userBooth().strip.jumpTo(state, 2);
+}
+
 BENCHMARK(BM_PageFirst)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageMiddle)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageLast)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageLastByOffset)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FiveDecodesAtSlotScale)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UserPageCameraPhotos)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UserPage1024x768Photos)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CameraPhotoDecodesAtSlotScale)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include <QPalette>
 #include <QString>
 
 // The skins: complete style sheets numbered 1 to kSkinCount, built into the program.
@@ -16,6 +17,10 @@ inline constexpr std::array<int, 5> kOfferedSkins{12, 5, 6, 10, 28};
 // The style sheet of skin `number`; empty (the plain look) outside 1..kSkinCount.
 QString skinStyleSheet(int number);
 
-// Puts skin `number` on the whole application; other numbers restore the plain look. Does nothing
-// without a QApplication.
+// The application palette in skin `number`'s colours (windows, text, fields, buttons, selection,
+// muted disabled text); outside 1..kSkinCount the palette the application had before any skin.
+QPalette skinPalette(int number);
+
+// Puts skin `number` on the whole application, style sheet and palette; other numbers restore the
+// plain look. Does nothing without a QApplication.
 void applySkin(int number);

@@ -4,7 +4,9 @@
 #include <QPainter>
 #include <QRegion>
 
+#include "imaging/codecs/jpeg_decoder.h"
 #include "imaging/codecs/picture_decoder.h"
+#include "imaging/codecs/picture_format.h"
 #include "imaging/picture_geometry.h"
 #include "widgets/mouse_pixel.h"
 
@@ -42,9 +44,23 @@ PictureBox::PictureBox(QWidget* parent) : QFrame(parent) {
 
 void PictureBox::setPicture(std::vector<std::uint8_t> bytes) {
     picture_ = std::move(bytes);
-    decoded_ = decodePicture(picture_, PngPolicy::Accept);
+    fullSize_ = pictureSize(picture_, PngPolicy::Accept);
+    decoded_ = QImage();
     shown_ = QImage();
+    if (!fullSize_.isEmpty())
+        decodeFor(fittedRect(fullSize_).size());
     update();
+}
+
+void PictureBox::decodeFor(QSize target) {
+    if (sniffPictureFormat(picture_) == PictureFormat::Jpeg)
+        decoded_ = decodeJpegAtLeast(picture_, target);
+    else
+        decoded_ = decodePicture(picture_, PngPolicy::Accept);
+    if (decoded_.isNull())
+        fullSize_ = QSize();
+    else if (decoded_.size() != fullSize_ && sniffPictureFormat(picture_) != PictureFormat::Jpeg)
+        fullSize_ = decoded_.size(); // only JPEGs come back reduced
 }
 
 void PictureBox::setBorderStyle(int style) {
@@ -59,9 +75,13 @@ void PictureBox::setBorderStyle(int style) {
 }
 
 QRect PictureBox::pictureRect() const {
+    return decoded_.isNull() ? QRect() : fittedRect(fullSize_);
+}
+
+QRect PictureBox::fittedRect(QSize size) const {
     const int chosen = borderStyle_ == Raised3D ? kChosenFrameWidth : 0;
     const QRect area = contentsRect().adjusted(chosen, chosen, -chosen, -chosen);
-    return fitRect(decoded_.size(), area.size()).translated(area.topLeft());
+    return fitRect(size, area.size()).translated(area.topLeft());
 }
 
 void PictureBox::paintEvent(QPaintEvent* event) {
@@ -71,6 +91,14 @@ void PictureBox::paintEvent(QPaintEvent* event) {
     const QRect target = pictureRect();
     if (target.isEmpty())
         return;
+    // A reduced decode made for a smaller area is made again to cover this one.
+    if (decoded_.size() != fullSize_ &&
+        (decoded_.width() < target.width() || decoded_.height() < target.height())) {
+        decodeFor(target.size());
+        shown_ = QImage();
+        if (decoded_.isNull())
+            return;
+    }
     if (shown_.size() != target.size())
         shown_ = smoothlyScaled(decoded_, target.size());
     QPainter painter(this);

@@ -8,7 +8,9 @@
 #include <QPoint>
 
 // Shows picture-file bytes (PNG included) fitted inside its border, keeping the aspect ratio.
-// The bytes are decoded once when set; the fitted copy is remade only when the area changes.
+// The bytes are decoded when set, a JPEG only at the DCT scale that still covers the area it is
+// shown in (a photo in a thumbnail slot needs an eighth of the decoding); it is decoded again
+// when the box grows past that. The fitted copy is remade only when the area changes.
 class PictureBox : public QFrame {
     Q_OBJECT
     Q_PROPERTY(int borderStyle READ borderStyle WRITE setBorderStyle)
@@ -50,8 +52,15 @@ protected:
 
 private:
     void paintChosenFrame();
+    // Where a picture of `size` is shown: fitted inside the border, centred.
+    QRect fittedRect(QSize size) const;
+    // Decodes the bytes to cover `target` (a JPEG at a reduced scale, the rest whole).
+    void decodeFor(QSize target);
 
     std::vector<std::uint8_t> picture_;
+    // The picture's own size, from its header; the shown area is fitted to it.
+    QSize fullSize_;
+    // The decoded picture: full size, or a JPEG at a reduced scale covering the shown area.
     QImage decoded_;
     // decoded_ scaled to the last size painted.
     QImage shown_;

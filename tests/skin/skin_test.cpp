@@ -161,8 +161,10 @@ TEST_F(SkinTest, NumbersOutsideTheRangeGiveThePlainLook) {
         applySkin(kDefaultSkin);
         ASSERT_EQ(qApp->styleSheet(), skinStyleSheet(kDefaultSkin));
         EXPECT_EQ(skinStyleSheet(number), QString()) << number;
+        EXPECT_NE(qApp->palette(), skinPalette(number)) << number;
         applySkin(number);
         EXPECT_EQ(qApp->styleSheet(), QString()) << number;
+        EXPECT_EQ(qApp->palette(), skinPalette(number)) << "the palette before any skin";
     }
 }
 

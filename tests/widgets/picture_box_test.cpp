@@ -1,5 +1,6 @@
 #include "widgets/picture_box.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -87,6 +88,46 @@ TEST(PictureBox, PictureOfAnotherShapeIsCentredAndSmallOnesAreEnlarged) {
     shot = grabbed(*tall.box);
     EXPECT_EQ(colourAt(shot, 0, 0), kTopLeft);
     EXPECT_EQ(colourAt(shot, 199, 149), kBottomRight);
+}
+
+// Stripes two pixels wide, black and white: a picture decoded at a reduced scale and enlarged
+// shows them as grey.
+QImage stripes(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int x = 0; x < width; ++x)
+        for (int y = 0; y < height; ++y)
+            image.setPixel(x, y, (x / 2) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    return image;
+}
+
+// The largest difference in brightness between neighbouring pixels along row `y`.
+int sharpestStep(const QImage& shot, int y, int from, int to) {
+    int sharpest = 0;
+    for (int x = from; x < to; ++x)
+        sharpest =
+            std::max(sharpest, std::abs(qGray(shot.pixel(x + 1, y)) - qGray(shot.pixel(x, y))));
+    return sharpest;
+}
+
+TEST(PictureBox, AJpegShownSmallIsPlacedAsTheWholePictureAndStaysSharpWhenTheBoxGrows) {
+    // 1001 x 333 at an eighth is 126 x 42, a slightly different shape: the area still follows
+    // the whole picture's shape, as for the same picture stored as a bitmap.
+    const QImage picture = stripes(1001, 333);
+    Preview jpeg(PictureBox::SingleLine);
+    Preview bitmap(PictureBox::SingleLine);
+    jpeg.box->setPicture(encoded(picture, "JPG"));
+    bitmap.box->setPicture(bitmapBytes(picture));
+    ASSERT_TRUE(jpeg.box->hasPicture());
+    EXPECT_EQ(jpeg.box->picture(), encoded(picture, "JPG")) << "the bytes are kept as set";
+    EXPECT_EQ(jpeg.box->pictureRect(), bitmap.box->pictureRect());
+
+    // Grown to the picture's own width, the stripes show as stripes, not as a blurred small copy.
+    ASSERT_TRUE(showAndWait(jpeg.window));
+    jpeg.window.resize(1010, 400);
+    jpeg.box->setGeometry(0, 0, 1003, 335);
+    const QImage shot = grabbed(*jpeg.box);
+    EXPECT_EQ(jpeg.box->pictureRect(), QRect(1, 1, 1001, 333));
+    EXPECT_GT(sharpestStep(shot, 160, 100, 200), 150);
 }
 
 TEST(PictureBox, EveryBorderStyleLooksDifferent) {
