@@ -15,8 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include "app/capture/burst_window.h"
 #include "app/composition/preview_window.h"
 #include "app/main_window.h"
+#include "app/sheets/id_photo_window.h"
+#include "app/sheets/sticker_window.h"
 #include "app/splash_window.h"
 #include "imaging/final_picture.h"
 #include "installer/installer_window.h"
@@ -161,6 +164,19 @@ TEST_F(SkinReadabilityTest, PreviewAndSplashWindows) {
     splash.show();
     expectReadableInEverySkin(preview);
     expectReadableInEverySkin(splash);
+}
+
+TEST_F(SkinReadabilityTest, SheetAndBurstWindows) {
+    QImage photo(400, 300, QImage::Format_RGB32);
+    photo.fill(QColor(20, 176, 42));
+    const SheetServices services{&messages_, &fileDialogs_, nullptr};
+    IdPhotoWindow ids(photo, colourFromRgb(20, 176, 42), services, nullptr);
+    StickerWindow stickers({photo}, services, nullptr);
+    BurstWindow burst(QList<QImage>{photo, photo}, nullptr);
+    for (QWidget* window : std::initializer_list<QWidget*>{&ids, &stickers, &burst}) {
+        window->show();
+        expectReadableInEverySkin(*window);
+    }
 }
 
 TEST_F(SkinReadabilityTest, InstallerWindow) {
