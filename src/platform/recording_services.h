@@ -47,7 +47,7 @@ public:
     };
 
     QString openFile(QWidget*, const QString& title, const QString& filter) override {
-        asked.push_back({title, filter});
+        asked.push_back({title, filter, {}});
         return chosen;
     }
     QString saveFile(QWidget*, const QString& title, const QString& filter,
