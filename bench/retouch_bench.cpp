@@ -91,8 +91,18 @@ struct RetouchBooth {
         }
     }
 
-    void restore(const MaskState& state) {
-        restoreMasks(state, layers.mask, layers.maskView, layers.outputMask);
+    // A step back or forward as the undo buttons take it: the tiles that differ between the two
+    // states written onto the mask canvases, then the preview blended.
+    void undo() {
+        history.undo();
+        restoreChangedTiles(history.redoState(), history.current(), {}, layers.mask,
+                            layers.maskView, layers.outputMask);
+        blend();
+    }
+    void redo() {
+        history.redo();
+        restoreChangedTiles(history.undoState(), history.current(), {}, layers.mask,
+                            layers.maskView, layers.outputMask);
         blend();
     }
 };
@@ -155,21 +165,21 @@ void BM_RecordOnlyDepth20(benchmark::State& state) {
     }
 }
 
-// Undo (or redo) with the history full: restore both masks and recompose. The opposite step
-// runs untimed between them.
+// Undo (or redo) with the history full: restore the tiles that differ on both masks and the
+// mask-view surface, and recompose. The opposite step runs untimed between them.
 void runStep(benchmark::State& state, bool undo) {
     RetouchBooth booth;
     booth.fillHistory();
     for (auto _ : state) {
         if (!undo) {
             state.PauseTiming();
-            booth.restore(booth.history.undo());
+            booth.undo();
             state.ResumeTiming();
-            booth.restore(booth.history.redo());
+            booth.redo();
         } else {
-            booth.restore(booth.history.undo());
+            booth.undo();
             state.PauseTiming();
-            booth.restore(booth.history.redo());
+            booth.redo();
             state.ResumeTiming();
         }
     }

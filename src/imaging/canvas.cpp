@@ -112,12 +112,14 @@ int Canvas::height() const {
 }
 
 void Canvas::resize(int width, int height) {
+    settleBackground();
     background_ = composeBackground(QSize(width, height));
     content_ = background_;
     emit changed(content_.rect());
 }
 
 void Canvas::setBackgroundColour(Colour colour) {
+    settleBackground();
     // The same colour over an untouched canvas would repaint exactly what is there.
     if (colour == backgroundColour_ && content_.cacheKey() == background_.cacheKey())
         return;
@@ -129,6 +131,8 @@ void Canvas::setBackgroundPicture(std::vector<std::uint8_t> bytes) {
     ImageBytes picture(std::move(bytes));
     decodedBackground_ = decodeBackground(picture);
     backgroundPicture_ = std::move(picture).takeBytes();
+    backgroundIsContent_ = false;
+    pictureBytesPending_ = false;
     repaintBackground();
 }
 
@@ -148,8 +152,19 @@ void Canvas::setPenColour(Colour colour) {
     penColour_ = colour;
 }
 
+const std::vector<std::uint8_t>& Canvas::backgroundPicture() const {
+    if (pictureBytesPending_) {
+        const QImage& source = backgroundIsContent_ ? content_ : decodedBackground_;
+        backgroundPicture_ = imageBytesFromQImage(source).takeBytes();
+        pictureBytesPending_ = false;
+    }
+    return backgroundPicture_;
+}
+
 void Canvas::clear() {
-    content_ = background_;
+    // A background that is the content is already showing.
+    if (!backgroundIsContent_)
+        content_ = background_;
     emit changed(content_.rect());
 }
 
@@ -161,6 +176,7 @@ void Canvas::drawPicture(const PictureHandle& picture, int left, int top, int wi
     const QRect visible = target.intersected(content_.rect());
     if (visible.isEmpty())
         return;
+    settleBackground();
     if (shrinksPicture(picture.image().size(), target.size())) {
         const QImage& shrunk = scaledPicture(picture, target.size());
         if (!shrunk.hasAlphaChannel()) {
@@ -194,6 +210,7 @@ const QImage& Canvas::scaledPicture(const PictureHandle& picture, QSize size) {
 void Canvas::drawLine(int x1, int y1, int x2, int y2) {
     if (content_.isNull())
         return;
+    settleBackground();
     {
         QPainter painter(&content_);
         painter.setRenderHint(QPainter::Antialiasing, false);
@@ -214,6 +231,27 @@ void Canvas::drawLine(int x1, int y1, int x2, int y2) {
         emit changed(touched);
 }
 
+void Canvas::replaceArea(const QImage& pixels, QPoint at) {
+    if (content_.isNull())
+        return;
+    const QImage bgr = pixels.format() == QImage::Format_BGR888
+                           ? pixels
+                           : pixels.convertToFormat(QImage::Format_BGR888);
+    // The old background goes: from here on it is the content.
+    if (!backgroundIsContent_) {
+        background_ = QImage();
+        decodedBackground_ = QImage();
+        backgroundIsContent_ = true;
+    }
+    backgroundPicture_ = std::vector<std::uint8_t>();
+    pictureBytesPending_ = true;
+    const QRect area = QRect(at, bgr.size()).intersected(content_.rect());
+    if (area.isEmpty())
+        return;
+    copyRows(bgr, at, content_);
+    emit changed(area);
+}
+
 ImageBytes Canvas::image() const {
     return imageBytesFromQImage(content_);
 }
@@ -230,6 +268,16 @@ void Canvas::repaintBackground() {
     background_ = composeBackground(content_.size());
     content_ = background_;
     emit changed(content_.rect());
+}
+
+// A background taken from the content becomes a shared copy of it, so drawing on the content
+// copies it once, as after setBackgroundPicture.
+void Canvas::settleBackground() {
+    if (!backgroundIsContent_)
+        return;
+    background_ = content_;
+    decodedBackground_ = content_;
+    backgroundIsContent_ = false;
 }
 
 QImage Canvas::composeBackground(QSize size) const {

@@ -30,8 +30,8 @@ public:
     // Stores the colour and repaints from colour and picture; what was drawn is lost.
     void setBackgroundColour(Colour colour);
 
-    // Exactly the bytes last set (empty for none).
-    const std::vector<std::uint8_t>& backgroundPicture() const { return backgroundPicture_; }
+    // Exactly the bytes last set (empty for none); after replaceArea, the content as a bitmap.
+    const std::vector<std::uint8_t>& backgroundPicture() const;
     // Stores the bytes and repaints from colour and picture; what was drawn is lost. Bytes that
     // cannot be decoded leave only the colour.
     void setBackgroundPicture(std::vector<std::uint8_t> bytes);
@@ -56,6 +56,12 @@ public:
 
     // The whole current content as a 24-bit bitmap at the canvas's own size.
     ImageBytes image() const;
+    // Writes `pixels` (opaque) over the content with its top-left corner at `at` (clipped to the
+    // canvas) and takes the content as it then stands as the background picture, as
+    // setBackgroundPicture(image()) would, but copies only the written rows and tells widgets
+    // about that area alone. The background follows the content until the next drawing.
+    void replaceArea(const QImage& pixels, QPoint at);
+
     // Colour integer of one pixel; 0xFFFFFFFF for a point outside the canvas.
     Colour pointColour(int x, int y) const;
 
@@ -67,6 +73,7 @@ signals:
 
 private:
     void repaintBackground();
+    void settleBackground();
     QImage composeBackground(QSize size) const;
 
     QImage content_;
@@ -74,8 +81,13 @@ private:
     // next drawing copies it once.
     QImage background_;
     Colour backgroundColour_;
-    std::vector<std::uint8_t> backgroundPicture_;
+    mutable std::vector<std::uint8_t> backgroundPicture_;
     QImage decodedBackground_;
+    // After replaceArea the background (both images and the bytes) is the content itself, kept
+    // unshared so that further replacements write in place; the first drawing shares it out.
+    bool backgroundIsContent_ = false;
+    // The bytes are made from the background when first asked for.
+    mutable bool pictureBytesPending_ = false;
     // The last picture drawn shrunk: its id, the size and the shrunk copy in the content's format.
     struct ScaledPicture {
         std::uint32_t id = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -103,30 +104,72 @@ ImageBytes TiledMask::toImageBytes() const {
     // first as bitmaps run, so the result is written once.
     std::vector<std::uint8_t> row(stride, 0);
     for (int y = height_ - 1; y >= 0; --y) {
-        writeRow(y, row.data());
+        writeRow(y, 0, columns_, row.data());
         bytes.insert(bytes.end(), row.begin(), row.end());
     }
     return ImageBytes(std::move(bytes));
 }
 
-// One image row across all tiles; neighbouring tiles of the same grey are filled in one go.
-void TiledMask::writeRow(int y, std::uint8_t* out) const {
-    const std::size_t first = static_cast<std::size_t>(y / kTileHeight) * columns_;
+QRect TiledMask::differingArea(const TiledMask& other) const {
+    if (width_ != other.width_ || height_ != other.height_)
+        return {0, 0, width_, height_};
+    QRect area;
+    for (std::size_t i = 0; i < tiles_.size(); ++i)
+        if (!sameTile(tiles_[i], other.tiles_[i]))
+            area |= tileRect(i);
+    return area;
+}
+
+bool TiledMask::sameTile(const Tile& a, const Tile& b) {
+    if (a.kind != b.kind)
+        return false;
+    return a.kind == Kind::Uniform ? a.value == b.value : a.data == b.data;
+}
+
+QRect TiledMask::tileBounds(const QRect& area) const {
+    const QRect clipped = area.intersected(QRect(0, 0, width_, height_));
+    if (clipped.isEmpty())
+        return {};
+    const int left = clipped.left() / kTileWidth * kTileWidth;
+    const int top = clipped.top() / kTileHeight * kTileHeight;
+    const int right = std::min(width_, (clipped.right() / kTileWidth + 1) * kTileWidth);
+    const int bottom = std::min(height_, (clipped.bottom() / kTileHeight + 1) * kTileHeight);
+    return {left, top, right - left, bottom - top};
+}
+
+QImage TiledMask::region(const QRect& area) const {
+    Q_ASSERT(area.isEmpty() || tileBounds(area) == area);
+    if (area.isEmpty())
+        return {};
+    QImage image(area.size(), QImage::Format_BGR888);
+    if (image.isNull())
+        throw std::bad_alloc();
+    const int first = area.left() / kTileWidth;
+    const int end = tilesAcross(area.right() + 1, kTileWidth);
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        writeRow(y, first, end, image.scanLine(y - area.top()));
+    return image;
+}
+
+// One image row across the columns; neighbouring tiles of the same grey are filled in one go.
+void TiledMask::writeRow(int y, int first, int end, std::uint8_t* out) const {
+    const std::size_t rowStart = static_cast<std::size_t>(y / kTileHeight) * columns_;
     const std::size_t row = static_cast<std::size_t>(y % kTileHeight);
-    int column = 0;
-    while (column < columns_) {
-        const Tile& tile = tiles_[first + column];
+    const int origin = first * kTileWidth;
+    int column = first;
+    while (column < end) {
+        const Tile& tile = tiles_[rowStart + column];
         const int left = column * kTileWidth;
         const int width = std::min(kTileWidth, width_ - left);
-        std::uint8_t* at = out + static_cast<std::size_t>(left) * kChannels;
+        std::uint8_t* at = out + static_cast<std::size_t>(left - origin) * kChannels;
         if (tile.kind == Kind::Uniform) {
-            int end = column + 1;
-            while (end < columns_ && tiles_[first + end].kind == Kind::Uniform &&
-                   tiles_[first + end].value == tile.value)
-                ++end;
-            const int right = std::min(end * kTileWidth, width_);
+            int next = column + 1;
+            while (next < end && tiles_[rowStart + next].kind == Kind::Uniform &&
+                   tiles_[rowStart + next].value == tile.value)
+                ++next;
+            const int right = std::min(next * kTileWidth, width_);
             std::memset(at, tile.value, static_cast<std::size_t>(right - left) * kChannels);
-            column = end;
+            column = next;
             continue;
         }
         const std::size_t rowBytes = static_cast<std::size_t>(width) * kChannels;

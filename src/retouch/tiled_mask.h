@@ -35,6 +35,14 @@ public:
     int height() const { return height_; }
     // The state as a canvas image (24-bit bitmap bytes).
     ImageBytes toImageBytes() const;
+    // The smallest rectangle of whole tiles holding every tile that is not shared with `other`
+    // (a tile stored again with the same pixels counts as different); the whole mask when the
+    // sizes differ, none when every tile is shared.
+    QRect differingArea(const TiledMask& other) const;
+    // `area` grown to whole tiles and clipped to the mask.
+    QRect tileBounds(const QRect& area) const;
+    // The pixels of `area` (whole tiles, as tileBounds gives) as a Format_BGR888 image.
+    QImage region(const QRect& area) const;
     // The bytes of the grid itself (the tiles' pixels are in the account).
     std::size_t gridBytes() const { return tiles_.capacity() * sizeof(Tile); }
 
@@ -50,7 +58,9 @@ private:
     QRect tileRect(std::size_t index) const;
     static Tile encode(const QImage& image, const QRect& rect, TileAccount& account);
     static bool matches(const Tile& tile, const QImage& image, const QRect& rect);
-    void writeRow(int y, std::uint8_t* out) const;
+    static bool sameTile(const Tile& a, const Tile& b);
+    // One image row across the columns [first, end); `out` is where column `first` starts.
+    void writeRow(int y, int first, int end, std::uint8_t* out) const;
 
     int width_ = 0;
     int height_ = 0;

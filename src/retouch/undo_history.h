@@ -52,6 +52,10 @@ public:
     const MaskState& undo();
     const MaskState& redo();
     const MaskState& current() const { return current_; }
+    // The states the next undo and the next redo go to (after an undo, the redo state is the
+    // one just left; after a redo, the undo state is). Only when canUndo() or canRedo().
+    const MaskState& undoState() const { return past_.back(); }
+    const MaskState& redoState() const { return undone_.front(); }
     // A new depth for the history as it stands: the oldest undo steps and the furthest redo steps
     // beyond it are dropped. From depth 0 the live masks become the current state.
     bool setDepth(int depth, const QImage& working, const QImage& output);

@@ -511,4 +511,89 @@ TEST(Canvas, ResizeRebuildsTheContentFromTheBackground) {
     EXPECT_EQ(image.pixel(150, 60), kBackdrop);
 }
 
+// --- Replacing an area ------------------------------------------------------------------------
+
+QImage noisePatch(QSize size, std::mt19937& rng, QImage::Format format) {
+    QImage patch(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            patch.setPixel(x, y, rng() | 0xFF000000u);
+    return patch.convertToFormat(format);
+}
+
+// `image` with `patch` painted over it at `at`: what a replacement should leave.
+ImageBytes withPatch(const ImageBytes& image, const QImage& patch, QPoint at) {
+    QImage expected = qImageFromImageBytes(image);
+    QPainter(&expected).drawImage(at, patch);
+    return imageBytesFromQImage(expected);
+}
+
+// After every replacement and every later operation the canvas equals a twin that was given the
+// same content whole through setBackgroundPicture: content, bytes, clear, colour and resize alike.
+TEST(Canvas, ReplacingAnAreaActsAsSettingTheWholeContentAsBackground) {
+    std::mt19937 rng(11);
+    Canvas canvas(61, 45, kBackdrop), twin(61, 45, kBackdrop);
+    canvas.setBackgroundPicture(bitmapBytes(quarters(30, 30)));
+    twin.setBackgroundPicture(bitmapBytes(quarters(30, 30)));
+    for (Canvas* c : {&canvas, &twin}) {
+        c->setPenWidth(5);
+        c->setPenColour(colourFromRgb(200, 10, 10));
+    }
+    QRegion reported;
+    QObject::connect(&canvas, &Canvas::changed, [&](const QRect& area) { reported += area; });
+    const auto both = [&](auto op) {
+        op(canvas);
+        op(twin);
+    };
+    const auto same = [&](const char* what) {
+        EXPECT_TRUE(canvas.image() == twin.image()) << what;
+        EXPECT_EQ(canvas.backgroundPicture(), twin.backgroundPicture()) << what;
+    };
+    const auto replace = [&](QSize size, QPoint at, QImage::Format format) {
+        const QImage patch = noisePatch(size, rng, format);
+        const ImageBytes expected = withPatch(canvas.image(), patch, at);
+        reported = QRegion();
+        canvas.replaceArea(patch, at);
+        twin.setBackgroundPicture(expected);
+        EXPECT_EQ(reported, QRegion(QRect(at, size).intersected(QRect(0, 0, 61, 45))));
+        same("replaced");
+    };
+
+    both([](Canvas& c) { c.drawLine(0, 20, 60, 20); });
+    replace({20, 10}, {5, 3}, QImage::Format_BGR888);
+    both([](Canvas& c) { c.drawLine(10, 0, 10, 44); });
+    replace({30, 30}, {-10, 30}, QImage::Format_RGB32); // clipped, and converted
+    replace({8, 8}, {50, 2}, QImage::Format_BGR888);    // twice without drawing between
+    both([](Canvas& c) { c.drawLine(0, 40, 60, 5); });
+    same("drawn after a replacement");
+    both([](Canvas& c) { c.clear(); });
+    same("cleared back to the replaced content");
+    replace({5, 5}, {100, 100}, QImage::Format_BGR888); // outside: only the drawing is kept
+    both([](Canvas& c) { c.setBackgroundColour(kBackdrop); });
+    same("same colour");
+    both([](Canvas& c) { c.drawLine(3, 3, 40, 40); });
+    both([](Canvas& c) { c.setBackgroundColour(kWhite); });
+    same("new colour repaints from the replaced content");
+    replace({61, 45}, {0, 0}, QImage::Format_BGR888);
+    both([](Canvas& c) { c.resize(90, 70); });
+    same("resized");
+}
+
+TEST(Canvas, ReplacingNothingTakesTheDrawingAsBackgroundAndReportsNoArea) {
+    Canvas canvas(40, 30, kWhite);
+    canvas.setPenWidth(3);
+    canvas.drawLine(0, 15, 39, 15);
+    const ImageBytes drawn = canvas.image();
+    int reports = 0;
+    QObject::connect(&canvas, &Canvas::changed, [&reports](const QRect&) { ++reports; });
+
+    canvas.replaceArea(QImage(), {0, 0});
+    EXPECT_EQ(reports, 0);
+    canvas.drawLine(0, 5, 39, 5);
+    canvas.clear();
+
+    EXPECT_TRUE(canvas.image() == drawn);
+    EXPECT_EQ(canvas.backgroundPicture(), drawn.bytes());
+}
+
 } // namespace

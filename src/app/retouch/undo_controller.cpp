@@ -61,10 +61,9 @@ void UndoController::recordStroke() {
         return;
     const Canvas& mask = controls_.mask->canvas();
     const Canvas& output = controls_.outputMask->canvas();
-    if (composition_.maskRebuilds() != rebuildsSeen_)
-        pending_ = {wholeOf(mask), wholeOf(output)};
+    const MaskArea stale = staleArea();
     const bool kept =
-        history_.record({mask.content(), output.content(), pending_.mask, pending_.outputMask});
+        history_.record({mask.content(), output.content(), stale.mask, stale.outputMask});
     if (kept)
         startFromLiveMasks();
     else
@@ -75,18 +74,30 @@ void UndoController::recordStroke() {
 void UndoController::undoStep() {
     if (!history_.canUndo())
         return;
-    restore(history_.undo());
+    const MaskArea stale = staleArea();
+    history_.undo();
+    restore(history_.redoState(), history_.current(), stale);
 }
 
 void UndoController::redoStep() {
     if (!history_.canRedo())
         return;
-    restore(history_.redo());
+    const MaskArea stale = staleArea();
+    history_.redo();
+    restore(history_.undoState(), history_.current(), stale);
 }
 
-void UndoController::restore(const MaskState& state) {
-    restoreMasks(state, controls_.mask->canvas(), controls_.maskView->canvas(),
-                 controls_.outputMask->canvas());
+// Where the live masks may differ from the current state: what strokes reached since it was
+// taken, or everywhere after the composition rebuilt the masks.
+MaskArea UndoController::staleArea() const {
+    if (composition_.maskRebuilds() != rebuildsSeen_)
+        return {wholeOf(controls_.mask->canvas()), wholeOf(controls_.outputMask->canvas())};
+    return pending_;
+}
+
+void UndoController::restore(const MaskState& from, const MaskState& to, const MaskArea& stale) {
+    restoreChangedTiles(from, to, stale, controls_.mask->canvas(), controls_.maskView->canvas(),
+                        controls_.outputMask->canvas());
     startFromLiveMasks();
     showButtons();
     // In the mask view the restored mask is what is shown; the preview follows at the next view.

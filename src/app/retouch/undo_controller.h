@@ -54,7 +54,8 @@ public:
     UndoHistory& history() { return history_; }
 
 private:
-    void restore(const MaskState& state);
+    MaskArea staleArea() const;
+    void restore(const MaskState& from, const MaskState& to, const MaskArea& stale);
     void startFromLiveMasks();
     void turnOffAfterFailure();
     void showButtons();

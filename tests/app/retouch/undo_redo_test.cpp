@@ -86,6 +86,25 @@ TEST_F(UndoRedoTest, LeavingEmptiesTheHistory) {
     EXPECT_TRUE(masks() == entry);
 }
 
+// Undo and redo write only what differs, yet the preview and the mask-view surface come back
+// exactly as they were, strokes painted in the normal view included.
+TEST_F(UndoRedoTest, UndoAndRedoBringBackThePreviewAndTheMaskViewWhole) {
+    setDepth("3");
+    toggleMode();
+    paint(1);
+    const ImageBytes previewBefore = canvas("画板4_预览").image();
+    const ImageBytes maskBefore = canvas("画板3_蒙版").image();
+    paint(2);
+    const ImageBytes previewAfter = canvas("画板4_预览").image();
+
+    click("按钮_撤消");
+    EXPECT_TRUE(canvas("画板4_预览").image() == previewBefore);
+    EXPECT_TRUE(canvas("画板3_蒙版1").image() == maskBefore);
+    click("按钮_恢复");
+    EXPECT_TRUE(canvas("画板4_预览").image() == previewAfter);
+    EXPECT_TRUE(canvas("画板3_蒙版1").image() == canvas("画板3_蒙版").image());
+}
+
 TEST_F(UndoRedoTest, UndoInTheMaskViewLeavesThePreviewUntilTheViewChanges) {
     setDepth("2");
     toggleMode();
