@@ -9,6 +9,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -133,6 +134,27 @@ protected:
     RecordingFolderDialogService folders_;
     std::unique_ptr<MainWindow> main_;
 };
+
+// The frame line leaves a gap for the title; under the high-contrast skins that line is the
+// title's own colour, so measuring against the line would find the title unreadable.
+TEST_F(SkinReadabilityTest, GroupBoxTitleIsMeasuredOnWhatIsBehindIt) {
+    QWidget window;
+    window.resize(260, 90);
+    auto* box = new QGroupBox(QStringLiteral("背景颜色"), &window);
+    box->setGeometry(6, 6, 244, 80);
+    window.show();
+    applySkin(28); // white title and frame line on black
+    QApplication::processEvents();
+    const ControlLooks looks = measureBothStates(*box);
+    ASSERT_TRUE(looks.enabled && looks.disabled);
+    EXPECT_GT(looks.enabled->contrast, 18);
+    EXPECT_GT(looks.enabled->text.lightness(), 240);
+    EXPECT_GT(looks.disabled->contrast, 4.5); // grey on black
+    EXPECT_LT(looks.disabled->text.lightness(), 160);
+    EXPECT_EQ(box->title(), QStringLiteral("背景颜色"));
+    EXPECT_TRUE(box->styleSheet().isEmpty());
+    EXPECT_FALSE(box->property("measureHidesTitle").isValid());
+}
 
 TEST_F(SkinReadabilityTest, MainWindow) {
     const std::set<QString> measured = expectReadableInEverySkin(mainWindow());

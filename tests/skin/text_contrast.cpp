@@ -180,6 +180,31 @@ private:
     QString original_;
 };
 
+// A group box's title drawn in no colour while it lives. Emptying the title instead would also
+// close the gap the frame line leaves for it, and count that line, never behind the title's
+// glyphs, as what the text stands on.
+class HiddenTitle {
+public:
+    explicit HiddenTitle(QGroupBox& group) : group_(group), sheet_(group.styleSheet()) {
+        // Keyed by a property so that group boxes inside this one keep their titles.
+        group.setProperty(kProperty, true);
+        group.setStyleSheet(
+            sheet_ + QStringLiteral("\nQGroupBox[%1=\"true\"]::title { color: transparent; }")
+                         .arg(QLatin1StringView(kProperty)));
+    }
+    ~HiddenTitle() {
+        group_.setStyleSheet(sheet_);
+        group_.setProperty(kProperty, QVariant());
+    }
+    HiddenTitle(const HiddenTitle&) = delete;
+    HiddenTitle& operator=(const HiddenTitle&) = delete;
+
+private:
+    static constexpr const char* kProperty = "measureHidesTitle";
+    QGroupBox& group_;
+    QString sheet_;
+};
+
 // The view's part of its window with every row's text emptied in the model and put back after;
 // the view's owners (a combo box) say nothing about it.
 QImage renderWithoutItemTexts(QAbstractItemView& view, const QRect& area) {
@@ -264,9 +289,12 @@ std::optional<TextLook> measureText(QWidget& control) {
     const QString shown = access->get();
     TextSwap swap(control, *access, shown.isEmpty() ? kSample : shown);
     const QImage withText = renderArea(window, area);
+    if (auto* group = qobject_cast<QGroupBox*>(&control)) {
+        const HiddenTitle hidden(*group);
+        return compare(withText, renderArea(window, area));
+    }
     swap.set(QString());
-    const QImage withoutText = renderArea(window, area);
-    return compare(withText, withoutText);
+    return compare(withText, renderArea(window, area));
 }
 
 QString describe(const QWidget& control) {

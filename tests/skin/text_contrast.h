@@ -33,8 +33,9 @@ bool showsText(QWidget& control);
 
 // Renders the control's part of its window twice, with its text and without it, and compares the
 // two. A control without text (an empty label or edit box) is measured with a short sample text,
-// as that is where its text will show; a hidden control is shown for the measure. Everything is
-// put back afterwards, without signals. Nothing for a control that shows no text.
+// as that is where its text will show; a group box's title is drawn invisible rather than emptied,
+// so its frame keeps the gap it leaves for the title; a hidden control is shown for the measure.
+// Everything is put back afterwards, without signals. Nothing for a control that shows no text.
 std::optional<TextLook> measureText(QWidget& control);
 
 // A short description of the control for failure messages: class and object name.
