@@ -1,6 +1,6 @@
 // The chroma key beside its baselines, at the working size (512 x 384) and the output size
-// (1024 x 768): the plain byte-by-byte loops and the memory floor, one streaming pass that reads the
-// same inputs and writes an output of the same length.
+// (1024 x 768): the plain byte-by-byte loops and the memory floor, one streaming pass that reads
+// the same inputs and writes an output of the same length.
 #include <cstring>
 #include <random>
 

@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "blend_yardsticks.h"
 #include "booth_layers.h"
 #include "booth_photo.h"
 #include "imaging/bitmap_conversion.h"
@@ -60,8 +61,12 @@ void runMoveClicks(benchmark::State& state, bool retouch) {
     }
 }
 
-void BM_RebuildCompositeMoveClick(benchmark::State& state) { runMoveClicks(state, false); }
-void BM_RebuildCompositeMoveClickRetouch(benchmark::State& state) { runMoveClicks(state, true); }
+void BM_RebuildCompositeMoveClick(benchmark::State& state) {
+    runMoveClicks(state, false);
+}
+void BM_RebuildCompositeMoveClickRetouch(benchmark::State& state) {
+    runMoveClicks(state, true);
+}
 
 void BM_RebuildCompositeZoomClick(benchmark::State& state) {
     Booth booth(false);
@@ -73,17 +78,7 @@ void BM_RebuildCompositeZoomClick(benchmark::State& state) {
     }
 }
 
-void BM_BlendThroughMask1024(benchmark::State& state) {
-    QImage a(1024, 768, QImage::Format_RGB32), b(1024, 768, QImage::Format_RGB32);
-    a.fill(QColor(10, 20, 30));
-    b.fill(QColor(200, 100, 50));
-    const ImageBytes bg = imageBytesFromQImage(a), fg = imageBytesFromQImage(b);
-    const ImageBytes mask = buildKeyMask(fg, 1024, 768, colourFromRgb(200, 100, 50), 85);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(blendThroughMask(bg, fg, mask));
-}
-
-BENCHMARK(BM_BlendThroughMask1024)->Unit(benchmark::kMicrosecond);
+BENCHMARK(blendThroughKeyMask)->Name("BM_BlendThroughMask1024")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RebuildCompositeMoveClick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RebuildCompositeMoveClickRetouch)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RebuildCompositeZoomClick)->Unit(benchmark::kMicrosecond);

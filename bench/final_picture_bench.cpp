@@ -16,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "blend_yardsticks.h"
 #include "booth_photo.h"
 #include "capture/subject_file.h"
 #include "core/atomic_file.h"
@@ -30,15 +31,6 @@ namespace {
 constexpr int kWidth = FinalPictureBuilder::kWidth;
 constexpr int kHeight = FinalPictureBuilder::kHeight;
 const Colour kKey = colourFromRgb(20, 176, 42);
-
-QImage gradient(QColor from, QColor to) {
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    QLinearGradient fill(0, 0, kWidth, kHeight);
-    fill.setColorAt(0, from);
-    fill.setColorAt(1, to);
-    QPainter(&image).fillRect(image.rect(), fill);
-    return image;
-}
 
 // A foreground as the booth reads it from a PNG: a frame band with a see-through middle.
 QImage decodedForeground() {
@@ -59,7 +51,7 @@ QImage decodedForeground() {
 struct Sources {
     QTemporaryDir folder;
     QString photoPath = folder.filePath(QStringLiteral("photo.jpg"));
-    std::vector<std::uint8_t> gallery = encodeJpeg(gradient(Qt::darkBlue, Qt::cyan), 90);
+    std::vector<std::uint8_t> gallery = encodeJpeg(gradientPicture(Qt::darkBlue, Qt::cyan), 90);
     QImage foreground = decodedForeground();
     SubjectState subject;
 
@@ -96,14 +88,6 @@ const ImageBytes& finishedPicture() {
         return builder.build(sources().finalSources());
     }();
     return picture;
-}
-
-void BM_BareBlendThroughMask(benchmark::State& state) {
-    const ImageBytes background = imageBytesFromQImage(gradient(Qt::black, Qt::white));
-    const ImageBytes subject = imageBytesFromQImage(gradient(Qt::red, Qt::green));
-    const ImageBytes mask = imageBytesFromQImage(gradient(Qt::black, Qt::white));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(blendThroughMask(background, subject, mask));
 }
 
 // Repeated builds on one builder, as the preview and the save button make them after a
@@ -166,7 +150,10 @@ void BM_ConvertPictureToJpeg(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_BareBlendThroughMask)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(blendThroughGreyMask)
+    ->Name("BM_BareBlendThroughMask")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_BuildFinalPicture)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FirstBuildFinalPicture)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LibjpegEncode)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "blend_yardsticks.h"
 #include "booth_photo.h"
 #include "capture/live_frame.h"
 #include "imaging/bitmap_conversion.h"
@@ -51,17 +52,7 @@ void BM_QtSmoothScale1280x720(benchmark::State& state) {
             frame.scaled(512, 384, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
-void BM_BlendThroughMask1024(benchmark::State& state) {
-    QImage a(1024, 768, QImage::Format_RGB32), b(1024, 768, QImage::Format_RGB32);
-    a.fill(QColor(10, 20, 30));
-    b.fill(QColor(200, 100, 50));
-    const ImageBytes bg = imageBytesFromQImage(a), fg = imageBytesFromQImage(b);
-    const ImageBytes mask = buildKeyMask(fg, 1024, 768, colourFromRgb(200, 100, 50), 85);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(blendThroughMask(bg, fg, mask));
-}
-
-BENCHMARK(BM_BlendThroughMask1024)->Unit(benchmark::kMicrosecond);
+BENCHMARK(blendThroughKeyMask)->Name("BM_BlendThroughMask1024")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KeyLiveFrame1280x720)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WorkingFrame1280x720)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QtSmoothScale1280x720)->Unit(benchmark::kMicrosecond);

@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "blend_yardsticks.h"
 #include "booth_layers.h"
 #include "booth_photo.h"
 #include "imaging/bitmap_conversion.h"
@@ -107,16 +108,6 @@ struct RetouchBooth {
     }
 };
 
-void BM_BlendThroughMask1024(benchmark::State& state) {
-    QImage a(1024, 768, QImage::Format_RGB32), b(1024, 768, QImage::Format_RGB32);
-    a.fill(QColor(10, 20, 30));
-    b.fill(QColor(200, 100, 50));
-    const ImageBytes bg = imageBytesFromQImage(a), fg = imageBytesFromQImage(b);
-    const ImageBytes mask = buildKeyMask(fg, 1024, 768, colourFromRgb(200, 100, 50), 85);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(blendThroughMask(bg, fg, mask));
-}
-
 // One mouse move of 8 pixels along a diagonal, drawn on both masks and the preview.
 void BM_BrushSegment40(benchmark::State& state) {
     RetouchBooth booth;
@@ -206,7 +197,7 @@ void BM_HistoryMemory20Strokes(benchmark::State& state) {
     state.counters["live_masks_MB"] = live / (1 << 20);
 }
 
-BENCHMARK(BM_BlendThroughMask1024)->Unit(benchmark::kMicrosecond);
+BENCHMARK(blendThroughKeyMask)->Name("BM_BlendThroughMask1024")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BrushSegment40)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FinishStrokeDepth20)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RecomposeOnly)->Unit(benchmark::kMicrosecond);

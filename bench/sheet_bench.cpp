@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "blend_yardsticks.h"
 #include "booth_photo.h"
 #include "capture/subject_file.h"
 #include "core/atomic_file.h"
@@ -25,15 +26,6 @@ namespace {
 
 const Colour kKey = colourFromRgb(20, 176, 42);
 
-QImage gradient(QColor from, QColor to) {
-    QImage image(1024, 768, QImage::Format_RGB32);
-    QLinearGradient fill(0, 0, 1024, 768);
-    fill.setColorAt(0, from);
-    fill.setColorAt(1, to);
-    QPainter(&image).fillRect(image.rect(), fill);
-    return image;
-}
-
 // The camera photo as the booth holds it after loading: the kept decode of the JPEG file.
 const SubjectFile& subject() {
     static const SubjectFile file = [] {
@@ -45,14 +37,6 @@ const SubjectFile& subject() {
     return file;
 }
 
-void BM_BareBlendThroughMask(benchmark::State& state) {
-    const ImageBytes background = imageBytesFromQImage(gradient(Qt::black, Qt::white));
-    const ImageBytes foreground = imageBytesFromQImage(gradient(Qt::red, Qt::green));
-    const ImageBytes mask = imageBytesFromQImage(gradient(Qt::black, Qt::white));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(blendThroughMask(background, foreground, mask));
-}
-
 // What 保存 and 打印 of the ID window do once the frame is set: the two-inch photo keyed, the
 // one-inch one scaled from it, the sheet laid out.
 void BM_SixInchIdSheet(benchmark::State& state) {
@@ -60,8 +44,8 @@ void BM_SixInchIdSheet(benchmark::State& state) {
     const QRect crop = defaultIdCrop(photo, kKey);
     for (auto _ : state) {
         const QImage two = idPhoto(photo, crop, kKey, QColor(67, 142, 219), kTwoInchPhoto);
-        const QImage one = two.scaled(kOneInchPhoto, Qt::IgnoreAspectRatio,
-                                      Qt::SmoothTransformation);
+        const QImage one =
+            two.scaled(kOneInchPhoto, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         benchmark::DoNotOptimize(idPhotoSheet(IdPaper::SixInch, one, two));
     }
 }
@@ -73,7 +57,7 @@ void BM_DefaultIdCrop(benchmark::State& state) {
 }
 
 void BM_StickerSheetFourByFour(benchmark::State& state) {
-    const std::vector<QImage> pictures{gradient(Qt::darkBlue, Qt::yellow)};
+    const std::vector<QImage> pictures{gradientPicture(Qt::darkBlue, Qt::yellow)};
     for (auto _ : state)
         benchmark::DoNotOptimize(stickerSheet(StickerLayout::FourByFour, StickerFrame::Stars,
                                               pictures, QDate(2026, 12, 16)));
@@ -85,7 +69,10 @@ void BM_RefinedMattePortrait(benchmark::State& state) {
         benchmark::DoNotOptimize(refineMatte(portrait.photo, kMatteKey));
 }
 
-BENCHMARK(BM_BareBlendThroughMask)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(blendThroughGreyMask)
+    ->Name("BM_BareBlendThroughMask")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_SixInchIdSheet)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DefaultIdCrop)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StickerSheetFourByFour)->Unit(benchmark::kMillisecond)->UseRealTime();

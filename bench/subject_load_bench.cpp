@@ -14,11 +14,11 @@
 #include <benchmark/benchmark.h>
 
 #include "booth_layers.h"
-#include "core/atomic_file.h"
 #include "booth_photo.h"
-#include "imaging/codecs/jpeg_encoder.h"
 #include "capture/subject_file.h"
+#include "core/atomic_file.h"
 #include "imaging/bitmap_conversion.h"
+#include "imaging/codecs/jpeg_encoder.h"
 #include "imaging/composition.h"
 
 namespace {
