@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "imaging/chroma_key.h"
+#include "imaging/vector_clones.h"
 
 namespace {
 
@@ -35,24 +36,19 @@ std::vector<int> sourceStarts(int source, int target) {
     return starts;
 }
 
-constexpr std::uint32_t kLanes = 0x00FF00FFu;
-constexpr std::uint64_t kPairLanes = 0x00FF00FF00FF00FFull;
 // A pixel word's bytes lie in memory as blue, green, red, as the bitmap wants them.
 static_assert(std::endian::native == std::endian::little);
 
-// The rounded mean of the pixel pairs at `upper` and `lower` (two pixels each, side by side), as
-// blue, green and red in the low three bytes. Red and blue, then green, are summed in 16-bit lanes
-// of one 64-bit word per row, and the two pixels' lanes folded together.
-inline std::uint32_t meanOfPairs(const std::uint32_t* upper, const std::uint32_t* lower) {
-    std::uint64_t top;
-    std::uint64_t bottom;
-    std::memcpy(&top, upper, 8);
-    std::memcpy(&bottom, lower, 8);
-    const std::uint64_t redBlue = (top & kPairLanes) + (bottom & kPairLanes);
-    const std::uint64_t green = ((top >> 8) & kPairLanes) + ((bottom >> 8) & kPairLanes);
-    const std::uint32_t rb = std::uint32_t(redBlue) + std::uint32_t(redBlue >> 32);
-    const std::uint32_t g = std::uint32_t(green) + std::uint32_t(green >> 32);
-    return (((rb + 0x00020002u) >> 2) & kLanes) | ((((g + 2) >> 2) & 0xFFu) << 8);
+// For each pixel i of a row pair but the last, the rounded mean of the 2 x 2 block whose top left
+// is pixel i of the upper row, byte by byte: `bytes` is four times the block count. Computing every
+// block of the rows (rather than only the sampled ones) keeps the loop contiguous, so it
+// vectorises.
+LUMIVEX_CLONES void blockMeans(const std::uint8_t* upper, const std::uint8_t* lower, int bytes,
+                               std::uint8_t* means) {
+    for (int i = 0; i < bytes; ++i) {
+        const unsigned sum = upper[i] + upper[i + 4] + lower[i] + lower[i + 4];
+        means[i] = std::uint8_t((sum + 2) >> 2);
+    }
 }
 
 void storePixel(std::uint8_t* out, std::uint32_t pixel) {
@@ -71,27 +67,30 @@ void copyRows(const QImage& frame, std::uint8_t* pixels, std::size_t stride, int
     }
 }
 
-// Needs a frame at least two pixels wide, so that every pair lies inside its row.
+// Needs a frame at least two pixels wide, so that every block lies inside its row.
 void sampleRows(const QImage& frame, std::uint8_t* pixels, std::size_t stride, int width,
                 int height) {
     const std::vector<int> columns = sourceStarts(frame.width(), width);
     const std::vector<int> rows = sourceStarts(frame.height(), height);
     const int lastRow = frame.height() - 1;
+    const int blockBytes = 4 * (frame.width() - 1);
+    // One spare word, so that each pixel can be copied as a whole word.
+    std::vector<std::uint8_t> means(std::size_t(blockBytes) + 4);
+    int meansRow = -1;
     for (int y = 0; y < height; ++y) {
         const int top = rows[std::size_t(y)];
-        const auto* upper = reinterpret_cast<const std::uint32_t*>(frame.constScanLine(top));
-        const auto* lower =
-            reinterpret_cast<const std::uint32_t*>(frame.constScanLine(std::min(top + 1, lastRow)));
+        // Shrinking by less than two, neighbouring output rows often share their source rows.
+        if (top != meansRow) {
+            blockMeans(frame.constScanLine(top), frame.constScanLine(std::min(top + 1, lastRow)),
+                       blockBytes, means.data());
+            meansRow = top;
+        }
         std::uint8_t* out = pixels + stride * std::size_t(height - 1 - y);
         // Four bytes stored per pixel, the fourth overwritten by the next pixel; the row's last
         // pixel is stored alone, as the bitmap may end right after it.
-        for (int x = 0; x + 1 < width; ++x, out += 3) {
-            const int left = columns[std::size_t(x)];
-            const std::uint32_t mean = meanOfPairs(upper + left, lower + left);
-            std::memcpy(out, &mean, 4);
-        }
-        const int left = columns.back();
-        storePixel(out, meanOfPairs(upper + left, lower + left));
+        for (int x = 0; x + 1 < width; ++x, out += 3)
+            std::memcpy(out, means.data() + 4 * columns[std::size_t(x)], 4);
+        std::memcpy(out, means.data() + 4 * columns.back(), 3);
     }
 }
 

@@ -6,13 +6,7 @@
 #include <immintrin.h>
 #endif
 
-// Each loop is written plainly for the auto-vectoriser and cloned for AVX2 and AVX-512, picked
-// at load time for the processor the program runs on; the baseline build stays portable.
-#if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__)
-#define LUMIVEX_CLONES __attribute__((target_clones("default", "avx2", "arch=x86-64-v4")))
-#else
-#define LUMIVEX_CLONES
-#endif
+#include "imaging/vector_clones.h"
 
 namespace kernels {
 
@@ -29,8 +23,8 @@ void keyMaskPortable(const std::uint8_t* in, std::uint8_t* out, std::size_t pixe
                      const Pattern& pattern) {
     for (std::size_t i = 0; i < pixels; ++i) {
         const std::uint8_t* p = in + 3 * i;
-        const bool backdrop = inRange(p[0], pattern, 0) & inRange(p[1], pattern, 1) &
-                              inRange(p[2], pattern, 2);
+        const bool backdrop =
+            inRange(p[0], pattern, 0) & inRange(p[1], pattern, 1) & inRange(p[2], pattern, 2);
         const std::uint8_t v = backdrop ? 0 : 255;
         out[3 * i] = v;
         out[3 * i + 1] = v;
@@ -108,8 +102,8 @@ __attribute__((target("avx2"))) void keyMaskAvx2(const std::uint8_t* in, std::ui
     const __m256i low = _mm256_load_si256(reinterpret_cast<const __m256i*>(pattern.lows));
     const __m256i span = _mm256_load_si256(reinterpret_cast<const __m256i*>(pattern.spans));
     // Spreads a 32-bit mask to 32 bytes: byte j takes bit j.
-    const __m256i byteOfBit = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2,
-                                               2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3);
+    const __m256i byteOfBit = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2,
+                                               2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3);
     const __m256i bitOfByte = _mm256_set1_epi64x(0x8040201008040201);
 
     std::size_t i = 0;

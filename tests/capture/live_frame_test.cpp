@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cstdint>
+
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
@@ -64,6 +67,50 @@ TEST(LiveFrameTest, ALargerFrameIsStretchedWithEachPixelTheMeanOfFourAroundItsCe
     EXPECT_EQ(pixelAt(person, 5, 5), kBackdrop);
     EXPECT_EQ(pixelAt(person, 256, 192), kPerson);
     EXPECT_EQ(pixelAt(person, 506, 378), kBackdrop);
+}
+
+// The working pixel straight from its definition: the rounded mean of the 2 x 2 source pixels
+// around its centre, clamped inside the frame.
+QColor meanAroundCentre(const QImage& frame, QSize size, int x, int y) {
+    const auto start = [](int i, int source, int target) {
+        const long long twice = (2LL * i + 1) * source - target;
+        return std::min(twice <= 0 ? 0 : int(twice / (2LL * target)), std::max(source - 2, 0));
+    };
+    const int left = start(x, frame.width(), size.width());
+    const int top = start(y, frame.height(), size.height());
+    int sums[3] = {};
+    for (int dy = 0; dy < 2; ++dy)
+        for (int dx = 0; dx < 2; ++dx) {
+            const QRgb c = frame.pixel(left + dx, std::min(top + dy, frame.height() - 1));
+            sums[0] += qRed(c);
+            sums[1] += qGreen(c);
+            sums[2] += qBlue(c);
+        }
+    return QColor((sums[0] + 2) / 4, (sums[1] + 2) / 4, (sums[2] + 2) / 4);
+}
+
+TEST(LiveFrameTest, EveryStretchedPixelIsTheRoundedMeanOfItsFour) {
+    // Odd sizes leave partial vector blocks at the row ends; one source row stretches too.
+    const struct {
+        QSize frame;
+        QSize target;
+    } cases[] = {
+        {{1280, 720}, {512, 384}}, {{333, 211}, {100, 77}}, {{7, 1}, {3, 2}}, {{2, 3}, {5, 4}}};
+    std::uint32_t seed = 12345;
+    for (const auto& c : cases) {
+        QImage frame(c.frame, QImage::Format_RGB32);
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                frame.setPixel(x, y, 0xFF000000u | (seed >> 8));
+            }
+        const ImageBytes working = workingFrame(frame, c.target);
+        ASSERT_EQ(working.width(), c.target.width());
+        for (int y = 0; y < c.target.height(); ++y)
+            for (int x = 0; x < c.target.width(); ++x)
+                ASSERT_EQ(pixelAt(working, x, y), meanAroundCentre(frame, c.target, x, y))
+                    << c.frame.width() << "x" << c.frame.height() << " at " << x << "," << y;
+    }
 }
 
 TEST(LiveFrameTest, SmallOrMissingFrames) {
