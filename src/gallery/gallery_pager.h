@@ -59,8 +59,8 @@ public:
     // the last row it is the last ID there is.
     void findPageStart(int page);
 
-    // Counts the rows into whole pages (a part page counts as one). A failed count keeps the
-    // page count it had and returns false.
+    // Reads the file's IDs and counts them into whole pages (a part page counts as one). A
+    // failed read keeps the page count it had and returns false.
     bool refreshPageCount();
     int totalPages() const { return totalPages_; }
 
