@@ -4,10 +4,13 @@
 // rows before them), deciphering and decoding the same five pictures. The yardstick decodes page
 // 1's five pictures straight through libjpeg-turbo at the scale their slots show them.
 // A user gallery compares a page of five 4000 x 3000 camera photos with a page of five
-// 1024 x 768 photos of the same scenes.
+// 1024 x 768 photos of the same scenes: added as the booth adds them (each with its stored
+// thumbnail), and, for comparison, the first showing of a gallery written without thumbnails.
 #include <algorithm>
 #include <cstdio> // jpeglib.h expects FILE and size_t to be declared
+#include <functional>
 #include <random>
+#include <span>
 #include <vector>
 
 #include <jpeglib.h>
@@ -25,11 +28,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include "app/gallery/user_thumbnail.h"
 #include "app/main_window.h"
 #include "gallery/gallery_connection.h"
 #include "gallery/gallery_pager.h"
 #include "gallery/gallery_row_writer.h"
 #include "gallery/picture_cipher.h"
+#include "gallery/user_gallery_store.h"
+#include "imaging/codecs/jpeg_decoder.h"
 #include "platform/desktop_service.h"
 #include "platform/file_dialog_service.h"
 #include "platform/message_service.h"
@@ -136,10 +142,15 @@ struct BoothWindow {
         return true;
     }
     // The paging action: the page number typed and 跳转到 clicked, up to five thumbnails shown.
-    void jumpTo(benchmark::State& state, int page) const {
+    // `untimed` runs before each action, outside the timing.
+    void jumpTo(
+        benchmark::State& state, int page, const std::function<void()>& untimed = [] {}) const {
         auto* pageBox = window->findChild<QLineEdit*>(QStringLiteral("编辑框_跳转"));
         auto* jump = window->findChild<QPushButton*>(QStringLiteral("按钮_跳转到"));
         for (auto _ : state) {
+            state.PauseTiming();
+            untimed();
+            state.ResumeTiming();
             emptySlots();
             pageBox->setText(QString::number(page));
             jump->click();
@@ -195,36 +206,67 @@ Booth& booth() {
     return instance;
 }
 
-// The user gallery: page 1 holds five 4000 x 3000 camera photos, page 2 five 1024 x 768 photos of
-// the same scenes.
+// Five 4000 x 3000 camera photos, then five 1024 x 768 photos of the same scenes.
+const std::vector<QByteArray>& userPhotos() {
+    static const std::vector<QByteArray> photos = [] {
+        std::vector<QByteArray> made;
+        for (const QSize size : {QSize(4000, 3000), QSize(1024, 768)})
+            for (int n = 0; n < GalleryPager::kPageSize; ++n)
+                made.push_back(photo(size, n));
+        return made;
+    }();
+    return photos;
+}
+
+// The thumbnail the booth stores with a photo it adds, made the same way.
+QByteArray userThumbnail(const QByteArray& picture) {
+    const std::span<const std::uint8_t> bytes(
+        reinterpret_cast<const std::uint8_t*>(picture.constData()),
+        static_cast<std::size_t>(picture.size()));
+    const std::vector<std::uint8_t> thumbnail =
+        makeUserThumbnail(decodeJpegAtLeast(bytes, kUserThumbnailSize));
+    return QByteArray(reinterpret_cast<const char*>(thumbnail.data()),
+                      static_cast<qsizetype>(thumbnail.size()));
+}
+
+// The user gallery: page 1 holds the five camera photos, page 2 the five 1024 x 768 photos;
+// added with their thumbnails as the settings window adds them, or written without.
 struct UserBooth {
-    UserBooth() {
+    explicit UserBooth(bool withThumbnails) {
         GalleryConnection connection;
         connection.openGallery(makeGallery(folder, "yhtk.dll"));
-        const QString material = defaultGalleryKeyMaterial();
-        connection.runStatement(QStringLiteral("begin"));
-        for (const QSize size : {QSize(4000, 3000), QSize(1024, 768)}) {
-            for (int n = 0; n < GalleryPager::kPageSize; ++n) {
-                const QByteArray picture = photo(size, n);
-                writeGalleryRow(connection, material, GalleryType::User, 1,
-                                QStringLiteral("照片%1").arg(n), picture);
-                if (size.width() == 4000)
-                    cameraPhotos.push_back(picture);
-            }
+        const QString key =
+            galleryKey(defaultGalleryKeyMaterial(), GalleryType::User, 1, GalleryColumn::Picture);
+        int n = 0;
+        for (const QByteArray& picture : userPhotos()) {
+            const QString name = QStringLiteral("照片%1").arg(++n);
+            if (withThumbnails)
+                addNamedPicture(connection, name, encipherPicture(picture, key),
+                                encipherPicture(userThumbnail(picture), key));
+            else
+                writeGalleryRow(connection, defaultGalleryKeyMaterial(), GalleryType::User, 1, name,
+                                picture);
         }
-        connection.runStatement(QStringLiteral("commit"));
         connection.closeGallery();
         strip.showGallery("单选框_用户图库", 1);
     }
 
     QTemporaryDir folder;
     BoothWindow strip{folder.path()};
-    std::vector<QByteArray> cameraPhotos; // page 1 as stored before enciphering
 };
 
 UserBooth& userBooth() {
-    static UserBooth instance;
+    static UserBooth instance(true);
     return instance;
+}
+UserBooth& userBoothWithoutThumbnails() {
+    static UserBooth instance(false);
+    return instance;
+}
+
+std::vector<QByteArray> cameraPhotos() {
+    const std::vector<QByteArray>& all = userPhotos();
+    return {all.begin(), all.begin() + GalleryPager::kPageSize};
 }
 
 void BM_PageFirst(benchmark::State& state) {
@@ -306,13 +348,14 @@ void BM_FiveDecodesAtSlotScale(benchmark::State& state) {
 void BM_CameraPhotoDecodesAtSlotScale(benchmark::State& state) {
     const UserBooth& b = userBooth();
     const QSize area = b.strip.slot(1)->contentsRect().size();
+    const std::vector<QByteArray> photos = cameraPhotos();
     std::vector<JSAMPLE> pixels;
     for (auto _ : state)
-        for (const QByteArray& picture : b.cameraPhotos)
+        for (const QByteArray& picture : photos)
             benchmark::DoNotOptimize(decodeCovering(picture, area, pixels));
-    state.counters["MB"] = [&b] {
+    state.counters["MB"] = [&photos] {
         double bytes = 0;
-        for (const QByteArray& picture : b.cameraPhotos)
+        for (const QByteArray& picture : photos)
             bytes += picture.size();
         return bytes / 1e6;
     }();
@@ -324,6 +367,37 @@ void BM_UserPageCameraPhotos(benchmark::State& state) {
 void BM_UserPage1024x768Photos(benchmark::State& state) {
     userBooth().strip.jumpTo(state, 2);
 }
+// The first showing of a page of a gallery written without thumbnails: the pictures read whole,
+// their thumbnails made and stored (they are dropped again before each showing).
+void showWithoutThumbnails(benchmark::State& state, int page) {
+    const UserBooth& b = userBoothWithoutThumbnails();
+    GalleryConnection& connection = b.strip.window->galleryPager().connection();
+    b.strip.jumpTo(state, page, [&connection] {
+        connection.runStatement(QStringLiteral("drop table if exists tpsj_slt"));
+    });
+}
+void BM_UserPageCameraPhotosFirstShowing(benchmark::State& state) {
+    showWithoutThumbnails(state, 1);
+}
+void BM_UserPage1024x768PhotosFirstShowing(benchmark::State& state) {
+    showWithoutThumbnails(state, 2);
+}
+
+// What opening the 10,000-row gallery now costs beside the count alone: the page count comes
+// with the ordered IDs the page starts are found in.
+void BM_PageCountWithIds(benchmark::State& state) {
+    GalleryPager& pager = booth().strip.window->galleryPager();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(pager.refreshPageCount());
+}
+void BM_PlainCount(benchmark::State& state) {
+    GalleryConnection& connection = booth().strip.window->galleryPager().connection();
+    for (auto _ : state) {
+        const int rs = connection.runQuery(QStringLiteral("select count(*) from tpsj"));
+        benchmark::DoNotOptimize(columnInteger(connection.readColumn(rs, 1)));
+        connection.closeRecordset(rs);
+    }
+}
 
 BENCHMARK(BM_PageFirst)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageMiddle)->Unit(benchmark::kMillisecond);
@@ -333,6 +407,10 @@ BENCHMARK(BM_FiveDecodesAtSlotScale)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UserPageCameraPhotos)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UserPage1024x768Photos)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CameraPhotoDecodesAtSlotScale)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UserPageCameraPhotosFirstShowing)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UserPage1024x768PhotosFirstShowing)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageCountWithIds)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainCount)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

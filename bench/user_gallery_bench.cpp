@@ -1,8 +1,8 @@
 // Adding one 4000 x 3000 camera JPEG to the user gallery through the real settings window: the
-// click on 添加 reads and checks the file, enciphers it, inserts it in one transaction and shows
-// the new last page (five pictures). The yardstick, measured in the same run, is the plain sqlite3
-// insert of the same bytes into a table of one blob column plus one page of thumbnails: five
-// libjpeg-turbo decodes of the photo at the scale a 128 x 96 slot shows.
+// click on 添加 reads and checks the file, makes its thumbnail, enciphers both, inserts them in
+// one transaction and shows the new last page (five thumbnails). The yardstick, measured in the
+// same run, is the plain sqlite3 insert of the same bytes into a table of one blob column plus one
+// page of thumbnails: five libjpeg-turbo decodes of the photo at the scale a 128 x 96 slot shows.
 #include <span>
 
 #include <QApplication>
@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include "app/gallery/user_thumbnail.h"
 #include "app/settings/settings_window.h"
 #include "booth_photo.h"
 #include "gallery/gallery_connection.h"
@@ -79,8 +80,12 @@ struct Booth {
         connection.openGallery(gallery);
         const QString key =
             galleryKey(defaultGalleryKeyMaterial(), GalleryType::User, 1, GalleryColumn::Picture);
+        // Added as the window adds them: each with its thumbnail.
+        const std::vector<std::uint8_t> thumbnail =
+            makeUserThumbnail(decodeJpegAtLeast(bytesOf(photo), kUserThumbnailSize));
         for (int n = 1; n <= 4; ++n)
-            addNamedPicture(connection, QString::number(n), encipherPicture(photo, key));
+            addNamedPicture(connection, QString::number(n), encipherPicture(photo, key),
+                            encipherPicture(thumbnail, key));
         connection.closeGallery();
 
         environment = AppEnvironment{folder.path(), &messages, &dialogs, &desktop};

@@ -8,6 +8,8 @@
 
 #include <sqlite3.h>
 
+#include "gallery/picture_thumbnails.h"
+
 namespace {
 
 // Every file some GalleryConnection of this program holds, with the number of holders, so that
@@ -41,8 +43,6 @@ HolderList& holderList() {
 QString holderKey(const QString& path) {
     return QFileInfo(path).canonicalFilePath();
 }
-
-constexpr int kBusyTimeoutMs = 3000;
 
 bool bindValue(sqlite3_stmt* statement, int index, const QVariant& value) {
     switch (value.typeId()) {
@@ -109,13 +109,23 @@ bool openExisting(const QString& path, RawDatabase& database) {
     if (sqlite3_open_v2(path.toUtf8().constData(), &database.handle, SQLITE_OPEN_READWRITE,
                         nullptr) != SQLITE_OK)
         return false;
-    sqlite3_busy_timeout(database.handle, kBusyTimeoutMs);
+    sqlite3_busy_timeout(database.handle, GalleryConnection::kDefaultBusyTimeoutMs);
     sqlite3_stmt* check = nullptr;
     const int rc =
         sqlite3_prepare_v2(database.handle, "select ID,mingcheng,tupian,tupian2 from tpsj limit 0",
                            -1, &check, nullptr);
     sqlite3_finalize(check);
     return rc == SQLITE_OK;
+}
+
+// Thumbnails whose row is gone (deleted by a program that knows nothing of them).
+GalleryFailure dropStrayThumbnailRows(sqlite3* database) {
+    if (sqlite3_table_column_metadata(database, "main", kThumbnailTable, nullptr, nullptr, nullptr,
+                                      nullptr, nullptr, nullptr) != SQLITE_OK)
+        return GalleryFailure::None;
+    return failureOf(sqlite3_exec(database,
+                                  "delete from tpsj_slt where ID not in (select ID from tpsj)",
+                                  nullptr, nullptr, nullptr));
 }
 
 } // namespace
@@ -141,6 +151,7 @@ bool GalleryConnection::openGallery(const QString& path, const QString&, const Q
     dropDatabase();
     database_.reset(std::exchange(opened.handle, nullptr));
     path_ = path;
+    ++openings_;
     heldKey_ = holderKey(path);
     holderList().add(heldKey_);
     return true;
@@ -205,7 +216,9 @@ int GalleryConnection::runQuery(const QString& statement, const QVariantList& pa
 }
 
 void GalleryConnection::step(Recordset& recordset) {
-    recordset.atEnd = sqlite3_step(recordset.statement.get()) != SQLITE_ROW;
+    const int rc = sqlite3_step(recordset.statement.get());
+    noteResult(rc);
+    recordset.atEnd = rc != SQLITE_ROW;
 }
 
 void GalleryConnection::closeRecordset(int recordset) {
@@ -290,6 +303,24 @@ bool GalleryConnection::runStatement(const QString& statement, const QVariantLis
     return rc == SQLITE_DONE;
 }
 
+qint64 GalleryConnection::lastInsertId() const {
+    return database_ ? sqlite3_last_insert_rowid(database_.get()) : 0;
+}
+
+void GalleryConnection::setBusyTimeout(int milliseconds) {
+    if (database_)
+        sqlite3_busy_timeout(database_.get(), milliseconds);
+}
+
+GalleryVersion GalleryConnection::contentVersion() {
+    if (!database_)
+        return {};
+    const int recordset = runQuery(QStringLiteral("pragma data_version"));
+    const qint64 shared = recordset ? columnInteger(readColumn(recordset, 1)) : -1;
+    closeRecordset(recordset);
+    return {openings_, shared, sqlite3_total_changes64(database_.get())};
+}
+
 bool GalleryConnection::compactGallery(const QString& path) {
     return compactGalleryFile(path) == GalleryFailure::None;
 }
@@ -303,6 +334,9 @@ GalleryFailure GalleryConnection::compactGalleryFile(const QString& path) {
     RawDatabase database;
     if (!openExisting(path, database))
         return GalleryFailure::Missing;
+    if (const GalleryFailure failure = dropStrayThumbnailRows(database.handle);
+        failure != GalleryFailure::None)
+        return failure;
     return failureOf(sqlite3_exec(database.handle, "VACUUM", nullptr, nullptr, nullptr));
 }
 

@@ -26,8 +26,14 @@
 //       GalleryConnection of this program has it open.
 //   compactGalleryFile(path) -> GalleryFailure (static): the same, saying why it failed. Safe to
 //       run on another thread than the connections' (it opens its own).
-//   lastFailure()                   why the last runQuery or runStatement failed (None after
-//       one that worked).
+//   lastFailure()                   why the last runQuery, runStatement or step of a recordset
+//       failed (None after one that worked).
+//   lastInsertId()                  the ID of the row this connection inserted last.
+//   setBusyTimeout(ms)              how long a statement waits for another program's lock
+//       (3 seconds unless set; 0: fails at once with Busy).
+//   contentVersion()                a value that differs from any earlier one whenever the rows
+//       may have changed since: another file opened, a change by this connection, a commit by
+//       any other connection or program.
 //
 // Helpers: columnText, columnBytes, columnInteger turn a readColumn value into the form a caller
 // wants (a NULL or failed read gives "", empty bytes, 0).
@@ -63,6 +69,14 @@ enum class GalleryFailure {
     Other,
 };
 
+// What contentVersion() returns: equal values mean the same rows.
+struct GalleryVersion {
+    qint64 opening = -1; // which openGallery of this connection
+    qint64 shared = -1;  // SQLite's data version: commits by other connections
+    qint64 own = -1;     // changes made through this connection
+    bool operator==(const GalleryVersion&) const = default;
+};
+
 class GalleryConnection {
 public:
     GalleryConnection();
@@ -92,6 +106,10 @@ public:
     static GalleryFailure compactGalleryFile(const QString& path);
 
     GalleryFailure lastFailure() const { return lastFailure_; }
+    qint64 lastInsertId() const;
+    void setBusyTimeout(int milliseconds);
+    static constexpr int kDefaultBusyTimeoutMs = 3000;
+    GalleryVersion contentVersion();
 
 private:
     struct DatabaseCloser {
@@ -119,6 +137,7 @@ private:
     QString heldKey_; // the file as the program-wide holder list knows it
     std::unordered_map<int, Recordset> recordsets_;
     int nextRecordset_ = 1;
+    qint64 openings_ = 0;
     GalleryFailure lastFailure_ = GalleryFailure::None;
 };
 

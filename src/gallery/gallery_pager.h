@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include <QString>
@@ -17,14 +19,31 @@ struct GalleryRow {
     QString name;
     std::vector<std::uint8_t> picture;
     std::vector<std::uint8_t> overlay; // the double-layer foreground (PNG)
+    // The stored thumbnail of a user picture; a page then leaves `picture` empty until
+    // GalleryPager::readWholePicture.
+    std::vector<std::uint8_t> thumbnail;
+
+    // What a thumbnail slot shows: the thumbnail when there is one, else the picture.
+    const std::vector<std::uint8_t>& shownPicture() const {
+        return thumbnail.empty() ? picture : thumbnail;
+    }
 };
 
 // Pages of five rows of one gallery connection, in ID order, without any window. A page starts
-// after the ID held as the page start ("0": the first page), so paging never scans the rows
-// before the page. The main window's strip and the user-gallery page both page through this.
+// after the ID held as the page start ("0": the first page). The IDs of the file are read once,
+// with the page count, and again only when the file's rows may have changed, so finding a page
+// start reads nothing from the file. User-gallery pages read each row's stored thumbnail instead
+// of its picture when it has one; with a thumbnail maker set, a user picture read whole for a
+// page gets its thumbnail stored then (when the file can be written at once), so the next page
+// of it reads only thumbnails. The main window's strip and the user-gallery page both page
+// through this.
 class GalleryPager {
 public:
     static constexpr int kPageSize = 5;
+    // The thumbnail file of a picture file's bytes; empty when none can be made.
+    using ThumbnailMaker = std::function<std::vector<std::uint8_t>(std::span<const std::uint8_t>)>;
+
+    void setThumbnailMaker(ThumbnailMaker maker) { thumbnailMaker_ = std::move(maker); }
 
     GalleryConnection& connection() { return connection_; }
     const GalleryConnection& connection() const { return connection_; }
@@ -40,8 +59,8 @@ public:
     // the last row it is the last ID there is.
     void findPageStart(int page);
 
-    // Counts the rows into whole pages (a part page counts as one). A failed count keeps the
-    // page count it had and returns false.
+    // Reads the file's IDs and counts them into whole pages (a part page counts as one). A
+    // failed read keeps the page count it had and returns false.
     bool refreshPageCount();
     int totalPages() const { return totalPages_; }
 
@@ -52,9 +71,21 @@ public:
     // Rows 1 to 5; an empty row for other numbers.
     const GalleryRow& row(int slot) const;
     void clearRows();
+    // The row of that slot with its whole picture: read now when the page read its thumbnail
+    // only. The row stays as it was when the read fails.
+    const GalleryRow& readWholePicture(int slot, GalleryType type, int category);
 
 private:
+    // The file's IDs in order, read again when the rows may have changed since; false when they
+    // cannot be read.
+    bool readIds();
+    bool idsAreCurrent();
+    void storeMissingThumbnails(int rows, const QString& pictureKey);
+
     GalleryConnection connection_;
+    std::vector<qint64> ids_;
+    GalleryVersion idsVersion_;
+    ThumbnailMaker thumbnailMaker_;
     QString keyMaterial_;
     QString pageStart_ = QStringLiteral("0");
     int totalPages_ = 0;

@@ -1,6 +1,7 @@
 #include "gallery/user_gallery_store.h"
 
 #include "gallery/gallery_transaction.h"
+#include "gallery/picture_thumbnails.h"
 
 namespace {
 
@@ -10,13 +11,13 @@ GalleryFailure failureOf(const GalleryConnection& connection) {
     return failure == GalleryFailure::None ? GalleryFailure::Other : failure;
 }
 
-// Runs one statement inside its own transaction.
+// Runs one statement and the thumbnails' follow-up inside one transaction.
 GalleryFailure changeWhole(GalleryConnection& connection, const QString& statement,
-                           const QVariantList& params) {
+                           const QVariantList& params, bool (*thumbnails)(GalleryConnection&)) {
     GalleryTransaction transaction(connection);
     if (!transaction.isActive())
         return transaction.failure();
-    if (!connection.runStatement(statement, params))
+    if (!connection.runStatement(statement, params) || !thumbnails(connection))
         return failureOf(connection);
     return transaction.commit() ? GalleryFailure::None : transaction.failure();
 }
@@ -35,7 +36,7 @@ qint64 rowsNamed(GalleryConnection& connection, const QString& name) {
 } // namespace
 
 AddOutcome addNamedPicture(GalleryConnection& connection, const QString& name,
-                           const QByteArray& value) {
+                           const QByteArray& value, const QByteArray& thumbnail) {
     GalleryTransaction transaction(connection);
     if (!transaction.isActive())
         return {AddOutcome::Failed, transaction.failure()};
@@ -47,15 +48,18 @@ AddOutcome addNamedPicture(GalleryConnection& connection, const QString& name,
     if (!connection.runStatement(QStringLiteral("insert into tpsj(mingcheng,tupian) values (?,?)"),
                                  {name, value}))
         return {AddOutcome::Failed, failureOf(connection)};
+    if (!thumbnail.isEmpty() && !storeThumbnail(connection, connection.lastInsertId(), thumbnail))
+        return {AddOutcome::Failed, failureOf(connection)};
     if (!transaction.commit())
         return {AddOutcome::Failed, transaction.failure()};
     return {AddOutcome::Added};
 }
 
 GalleryFailure deleteNamedPictures(GalleryConnection& connection, const QString& name) {
-    return changeWhole(connection, QStringLiteral("delete from tpsj where mingcheng=?"), {name});
+    return changeWhole(connection, QStringLiteral("delete from tpsj where mingcheng=?"), {name},
+                       dropStrayThumbnails);
 }
 
 GalleryFailure deleteAllPictures(GalleryConnection& connection) {
-    return changeWhole(connection, QStringLiteral("delete from tpsj"), {});
+    return changeWhole(connection, QStringLiteral("delete from tpsj"), {}, dropAllThumbnails);
 }

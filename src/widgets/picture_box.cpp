@@ -52,6 +52,14 @@ void PictureBox::setPicture(std::vector<std::uint8_t> bytes) {
     update();
 }
 
+void PictureBox::setOriginalPicture(std::vector<std::uint8_t> bytes) {
+    picture_ = std::move(bytes);
+    const QSize size = pictureSize(picture_, PngPolicy::Accept);
+    if (!size.isEmpty() && !fullSize_.isEmpty())
+        fullSize_ = size; // a later decode for a larger area reads the original
+    update();
+}
+
 void PictureBox::decodeFor(QSize target) {
     if (sniffPictureFormat(picture_) == PictureFormat::Jpeg)
         decoded_ = decodeJpegAtLeast(picture_, target);

@@ -31,6 +31,9 @@ public:
     // Exactly the bytes last set (empty for none). Bytes that do not decode show nothing.
     const std::vector<std::uint8_t>& picture() const { return picture_; }
     void setPicture(std::vector<std::uint8_t> bytes);
+    // For a box showing a small copy of a picture (a stored thumbnail): holds the picture's own
+    // bytes from now on, so picture() gives them, and keeps showing what it shows.
+    void setOriginalPicture(std::vector<std::uint8_t> bytes);
     bool hasPicture() const { return !decoded_.isNull(); }
 
     int borderStyle() const { return borderStyle_; }

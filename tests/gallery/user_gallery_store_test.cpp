@@ -11,6 +11,7 @@
 
 #include "gallery/gallery_connection.h"
 #include "gallery/gallery_transaction.h"
+#include "gallery/picture_thumbnails.h"
 #include "gallery/user_gallery_store.h"
 
 namespace {
@@ -39,8 +40,24 @@ protected:
     void fill(int rows, qsizetype bytes) {
         for (int n = 1; n <= rows; ++n)
             ASSERT_EQ(
-                addNamedPicture(connection, QString::number(n), QByteArray(bytes, 'p')).result,
+                addNamedPicture(connection, QString::number(n), QByteArray(bytes, 'p'), "thumbnail")
+                    .result,
                 AddOutcome::Added);
+    }
+
+    qint64 number(const char* query) {
+        const int rs = connection.runQuery(QString::fromLatin1(query));
+        const qint64 n = rs ? columnInteger(connection.readColumn(rs, 1)) : -1;
+        connection.closeRecordset(rs);
+        return n;
+    }
+    // Rows without their thumbnail and thumbnails without their row, e.g. "0 0".
+    std::string unmatched() {
+        return std::to_string(number("select count(*) from tpsj t left join tpsj_slt s on "
+                                     "s.ID=t.ID where s.ID is null")) +
+               " " +
+               std::to_string(
+                   number("select count(*) from tpsj_slt where ID not in (select ID from tpsj)"));
     }
 
     QTemporaryDir folder;
@@ -62,6 +79,34 @@ TEST_F(UserGalleryStoreTest, NamesAreCheckedExactlyAndBoundAsParameters) {
     EXPECT_EQ(count(), 2);
     EXPECT_EQ(deleteAllPictures(connection), GalleryFailure::None);
     EXPECT_EQ(count(), 0);
+}
+
+TEST_F(UserGalleryStoreTest, ThumbnailsComeAndGoWithTheirRows) {
+    EXPECT_FALSE(hasThumbnailTable(connection)) << "a new file has none until a thumbnail comes";
+    fill(3, 100);
+    EXPECT_EQ(unmatched(), "0 0");
+    EXPECT_EQ(number("select yuanchang from tpsj_slt where ID=2"), 100) << "the picture's length";
+    EXPECT_EQ(addNamedPicture(connection, QStringLiteral("2"), "other", "t2").result,
+              AddOutcome::Duplicate);
+    EXPECT_EQ(number("select count(*) from tpsj_slt"), 3) << "a duplicate writes nothing";
+
+    EXPECT_EQ(deleteNamedPictures(connection, QStringLiteral("2")), GalleryFailure::None);
+    EXPECT_EQ(unmatched(), "0 0");
+    // A program that knows nothing of thumbnails deletes a row; the next delete, or a compaction,
+    // drops its thumbnail.
+    ASSERT_TRUE(connection.runStatement(QStringLiteral("delete from tpsj where ID=1")));
+    EXPECT_EQ(unmatched(), "0 1");
+    EXPECT_EQ(deleteNamedPictures(connection, QStringLiteral("nobody")), GalleryFailure::None);
+    EXPECT_EQ(unmatched(), "0 0");
+    ASSERT_TRUE(connection.runStatement(QStringLiteral("delete from tpsj where ID=3")));
+    connection.closeGallery();
+    EXPECT_EQ(GalleryConnection::compactGalleryFile(path), GalleryFailure::None);
+    ASSERT_TRUE(connection.openGallery(path));
+    EXPECT_EQ(unmatched(), "0 0");
+
+    fill(2, 10);
+    EXPECT_EQ(deleteAllPictures(connection), GalleryFailure::None);
+    EXPECT_EQ(number("select count(*) from tpsj_slt"), 0);
 }
 
 TEST_F(UserGalleryStoreTest, FailuresNameTheirReasonAndChangeNothing) {
@@ -117,7 +162,7 @@ TEST_F(UserGalleryStoreTest, AKillInTheMiddleOfAChangeLeavesAWholeGallery) {
                 _exit(2);
             for (int n = 0;; ++n) {
                 addNamedPicture(writer, QStringLiteral("k%1_%2").arg(round).arg(n),
-                                QByteArray(256 * 1024, 'k'));
+                                QByteArray(256 * 1024, 'k'), QByteArray(20 * 1024, 't'));
                 if (n % 7 == 6)
                     deleteAllPictures(writer);
             }
@@ -141,6 +186,7 @@ TEST_F(UserGalleryStoreTest, AKillInTheMiddleOfAChangeLeavesAWholeGallery) {
         const qint64 firstRows = columnInteger(connection.readColumn(first, 1));
         connection.closeRecordset(first);
         EXPECT_TRUE(firstRows == 0 || firstRows == 40) << "a clear done in part: " << firstRows;
+        EXPECT_EQ(unmatched(), "0 0") << "a row and its thumbnail apart, round " << round;
         connection.closeGallery();
     }
 }

@@ -22,9 +22,9 @@ constexpr int kLayerHeight = 384;
 
 } // namespace
 
-BackgroundSelector::BackgroundSelector(const BackgroundControls& controls,
-                                       const GalleryPager& pager, BoothState& state,
-                                       BoothComposition& composition, QObject* parent)
+BackgroundSelector::BackgroundSelector(const BackgroundControls& controls, GalleryPager& pager,
+                                       BoothState& state, BoothComposition& composition,
+                                       QObject* parent)
     : QObject(parent), controls_(controls), pager_(pager), state_(state),
       composition_(composition) {
     for (int slot = 1; slot <= static_cast<int>(controls_.thumbnails.size()); ++slot)
@@ -39,15 +39,19 @@ void BackgroundSelector::selectBackground(int slot) {
     for (int other = 1; other <= static_cast<int>(controls_.thumbnails.size()); ++other)
         controls_.thumbnails.at(other - 1)->setBorderStyle(other == slot ? PictureBox::Raised3D
                                                                          : PictureBox::SingleLine);
-    const GalleryRow& row = pager_.row(slot);
     const GalleryType type = controls_.userGallery->isChecked()   ? GalleryType::User
                              : controls_.doubleLayer->isChecked() ? GalleryType::DoubleLayer
                                                                   : GalleryType::SingleLayer;
+    const int category = controls_.categories->currentData().toInt();
+    // A slot showing a stored thumbnail: the background is made from the picture itself, and the
+    // slot holds it for the finished picture.
+    const GalleryRow& row = pager_.readWholePicture(slot, type, category);
+    if (!row.thumbnail.empty() && !row.picture.empty())
+        controls_.thumbnails.at(slot - 1)->setOriginalPicture(row.picture);
     applyBackground(row, type == GalleryType::User);
     state_.backgroundRow.reset();
     if (row.id > 0)
-        state_.backgroundRow =
-            BoothState::GalleryRowRef{type, controls_.categories->currentData().toInt(), row.id};
+        state_.backgroundRow = BoothState::GalleryRowRef{type, category, row.id};
 }
 
 void BackgroundSelector::applyBackground(const GalleryRow& row, bool userPicture) {

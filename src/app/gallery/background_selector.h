@@ -33,7 +33,8 @@ struct BackgroundControls {
     QRadioButton* plainView = nullptr;               // 单选框_单色模式
 };
 
-// A left-button release on one of the five thumbnails makes its picture the background: the
+// A left-button release on one of the five thumbnails makes its picture the background (read
+// whole when the slot shows a stored thumbnail): the
 // background layer, the double-layer foreground (decoded once here) with its small preview in
 // 动画框_png, the composite redrawn through the current mask, and the view mode back to normal.
 class BackgroundSelector : public QObject {
@@ -42,8 +43,8 @@ public:
     // Preview scale in thousandths: a 1024 x 768 layer fills the 128 x 96 preview box.
     static constexpr int kPreviewScale = 125;
 
-    BackgroundSelector(const BackgroundControls& controls, const GalleryPager& pager,
-                       BoothState& state, BoothComposition& composition, QObject* parent);
+    BackgroundSelector(const BackgroundControls& controls, GalleryPager& pager, BoothState& state,
+                       BoothComposition& composition, QObject* parent);
 
     // Slot 1 to 5.
     void selectBackground(int slot);
@@ -59,7 +60,7 @@ private:
     void resetViewMode();
 
     BackgroundControls controls_;
-    const GalleryPager& pager_;
+    GalleryPager& pager_;
     BoothState& state_;
     BoothComposition& composition_;
     int previewObject_ = 0;

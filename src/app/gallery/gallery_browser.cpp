@@ -7,6 +7,7 @@
 #include <QRadioButton>
 
 #include "app/captions.h"
+#include "app/gallery/user_thumbnail.h"
 #include "core/number_text.h"
 #include "platform/message_service.h"
 #include "widgets/picture_box.h"
@@ -15,6 +16,7 @@ GalleryBrowser::GalleryBrowser(const GalleryStripControls& controls,
                                const AppEnvironment& environment, GalleryPager& pager,
                                QObject* parent)
     : QObject(parent), controls_(controls), environment_(environment), pager_(pager) {
+    pager_.setThumbnailMaker(userThumbnailOf);
     connectControls();
 }
 
@@ -111,7 +113,7 @@ void GalleryBrowser::showGalleryPage(int page) {
     for (int slot = 1; slot <= read; ++slot) {
         const GalleryRow& row = pager_.row(slot);
         controls_.names.at(slot - 1)->setText(row.name);
-        controls_.thumbnails.at(slot - 1)->setPicture(row.picture);
+        controls_.thumbnails.at(slot - 1)->setPicture(row.shownPicture());
     }
 }
 

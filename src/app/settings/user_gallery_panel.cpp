@@ -129,11 +129,14 @@ UserGalleryPanel::StoreOutcome UserGalleryPanel::storePicture(const QString& nam
             return;
         }
         const QByteArray value = encipherPicture(picture.bytes, key);
+        const QByteArray thumbnail =
+            picture.thumbnail.empty() ? QByteArray() : encipherPicture(picture.thumbnail, key);
         if (!openUserGallery()) {
             outcome.failure = GalleryFailure::Missing;
             return;
         }
-        static_cast<AddOutcome&>(outcome) = addNamedPicture(pager_.connection(), name, value);
+        static_cast<AddOutcome&>(outcome) =
+            addNamedPicture(pager_.connection(), name, value, thumbnail);
     };
     if (QFileInfo(file).size() <= kInlinePictureBytes)
         store();

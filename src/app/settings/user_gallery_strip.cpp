@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "app/gallery/user_thumbnail.h"
 #include "core/number_text.h"
 #include "platform/message_service.h"
 #include "widgets/picture_box.h"
@@ -19,6 +20,7 @@ UserGalleryStrip::UserGalleryStrip(const UserGalleryStripControls& controls,
                                    const AppEnvironment& environment, GalleryPager& pager,
                                    QObject* parent)
     : QObject(parent), controls_(controls), environment_(environment), pager_(pager) {
+    pager_.setThumbnailMaker(userThumbnailOf);
     connectControls();
 }
 
@@ -58,7 +60,7 @@ void UserGalleryStrip::showUserPage(int page) {
     for (int slot = 1; slot <= read; ++slot) {
         const GalleryRow& row = pager_.row(slot);
         controls_.names.at(slot - 1)->setText(row.name);
-        controls_.thumbnails.at(slot - 1)->setPicture(row.picture);
+        controls_.thumbnails.at(slot - 1)->setPicture(row.shownPicture());
     }
     if (controls_.totalPages->text() == QStringLiteral("0")) {
         controls_.currentPage->setText(QStringLiteral("0"));

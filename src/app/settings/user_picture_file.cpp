@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 
+#include "app/gallery/user_thumbnail.h"
 #include "core/atomic_file.h"
 #include "imaging/codecs/jpeg_decoder.h"
 #include "imaging/codecs/picture_decoder.h"
@@ -13,17 +14,15 @@ namespace {
 
 // Largest file taken: far above any picture within the decoder's pixel cap.
 constexpr qint64 kMaxFileBytes = qint64{512} << 20;
-// A JPEG check decodes at no less than this; thumbnails are shown about this size.
-constexpr QSize kCheckSize(128, 96);
-
 UserPictureFile refused(const char* problem) {
-    return {{}, QString::fromUtf8(problem)};
+    return {{}, QString::fromUtf8(problem), {}};
 }
 
-bool decodes(std::span<const std::uint8_t> bytes) {
+// A JPEG only at the scale its thumbnail needs.
+QImage decoded(std::span<const std::uint8_t> bytes) {
     if (sniffPictureFormat(bytes) == PictureFormat::Jpeg)
-        return !decodeJpegAtLeast(bytes, kCheckSize).isNull();
-    return !decodePicture(bytes, PngPolicy::Refuse).isNull();
+        return decodeJpegAtLeast(bytes, kUserThumbnailSize);
+    return decodePicture(bytes, PngPolicy::Refuse);
 }
 
 } // namespace
@@ -45,9 +44,12 @@ UserPictureFile readUserPictureFile(const QString& path) {
     const PictureFormat format = sniffPictureFormat(view);
     if (format == PictureFormat::Unknown || format == PictureFormat::Png)
         return refused("这个文件不是 JPG、BMP 或 GIF 图片");
-    if (pictureSize(view, PngPolicy::Refuse).isEmpty() || !decodes(view))
+    const QImage picture =
+        pictureSize(view, PngPolicy::Refuse).isEmpty() ? QImage() : decoded(view);
+    if (picture.isNull())
         return refused("图片已损坏，或超过一亿像素");
     return {QByteArray(reinterpret_cast<const char*>(bytes.data()),
                        static_cast<qsizetype>(bytes.size())),
-            {}};
+            {},
+            makeUserThumbnail(picture)};
 }

@@ -95,6 +95,14 @@ protected:
         reader.closeRecordset(rs);
         return n;
     }
+    // The picture stored in the user gallery under that ID, deciphered.
+    std::vector<std::uint8_t> storedPicture(qint64 id) {
+        GalleryConnection reader;
+        reader.openGallery(userGallery());
+        const std::optional<GalleryRow> row =
+            readGalleryRow(reader, defaultGalleryKeyMaterial(), GalleryType::User, 1, id);
+        return row ? row->picture : std::vector<std::uint8_t>();
+    }
     QString integrity() {
         GalleryConnection reader;
         reader.openGallery(userGallery());

@@ -5,6 +5,7 @@
 #include <QProgressDialog>
 #include <QTimer>
 
+#include "imaging/codecs/jpeg_decoder.h"
 #include "settings_window_fixture.h"
 
 namespace {
@@ -67,7 +68,7 @@ TEST_F(UserGalleryTest, AddingToAnEmptyGalleryAndTheSixthPicture) {
     addPictures(1);
     EXPECT_EQ(pages(), QStringLiteral("1/1"));
     EXPECT_EQ(userNames(), (QStringList{"1", "", "", "", ""}));
-    EXPECT_EQ(in<PictureBox>("图片框1")->picture(), toVector(scenePicture(1)));
+    EXPECT_EQ(storedPicture(1), toVector(scenePicture(1)));
     EXPECT_EQ(userButtons().substr(1), "0000");
     EXPECT_EQ(lastMessage(), QStringLiteral("添加成功!"));
 
@@ -127,14 +128,17 @@ TEST_F(UserGalleryTest, AJpegPhotoIsStoredAsRead) {
                              static_cast<qsizetype>(jpeg.size()))),
         QStringLiteral("photo"));
     EXPECT_EQ(lastMessage(), QStringLiteral("添加成功!"));
-    EXPECT_EQ(in<PictureBox>("图片框1")->picture(), jpeg);
+    EXPECT_EQ(storedPicture(1), jpeg);
+    // The slot shows the thumbnail stored beside it, big enough for the main window's slots.
+    EXPECT_EQ(jpegSize(in<PictureBox>("图片框1")->picture()), QSize(256, 192));
+    EXPECT_EQ(userShown(), "10000");
 }
 
 TEST_F(UserGalleryTest, ALargePictureIsStoredAsReadToo) {
     const QByteArray large = scenePicture(3, 2000, 1500); // 9 MB, read off the window thread
     add(writeFile(QStringLiteral("large.bmp"), large), QStringLiteral("large"));
     EXPECT_EQ(messageTexts(), QStringList{"添加成功!"});
-    EXPECT_EQ(in<PictureBox>("图片框1")->picture(), toVector(large));
+    EXPECT_EQ(storedPicture(1), toVector(large));
 }
 
 TEST_F(UserGalleryTest, DeleteNeedsAChoiceAndFollowsTheRowsThatMoveUp) {
@@ -360,6 +364,22 @@ TEST_F(UserGalleryOnShowTest, CompactionReopensTheMainConnection) {
     press("按钮_关闭");
     EXPECT_EQ(names(), (QStringList{"2", "3", "4", "5", "6"}));
     EXPECT_EQ(label("透明标签_总页"), QStringLiteral("2"));
+}
+
+TEST_F(UserGalleryOnShowTest, AChosenThumbnailMakesTheBackgroundFromTheWholePicture) {
+    const std::vector<std::uint8_t> jpeg = encoded(quarters(1600, 1200), "JPG");
+    add(writeFile(QStringLiteral("photo.jpg"),
+                  QByteArray(reinterpret_cast<const char*>(jpeg.data()),
+                             static_cast<qsizetype>(jpeg.size()))),
+        QStringLiteral("photo"));
+    showUserGalleryInMain();
+    ASSERT_EQ(jpegSize(slot(1)->picture()), QSize(256, 192)) << "the page shows the thumbnail";
+    QTest::mouseRelease(slot(1), Qt::LeftButton, {}, QPoint(100, 75));
+    EXPECT_EQ(window->state().backgroundPicture, jpeg);
+    // The finished picture takes the chosen slot's bytes: the whole picture.
+    EXPECT_EQ(slot(1)->picture(), jpeg);
+    EXPECT_TRUE(slot(1)->hasPicture());
+    EXPECT_EQ(slot(1)->borderStyle(), PictureBox::Raised3D);
 }
 
 TEST_F(UserGalleryOnShowTest, ClearingDeletesTheRowsButTheHeldFileIsNotCompacted) {
