@@ -1,7 +1,9 @@
 // A 6-inch ID sheet at 300 dpi from a 4000 x 3000 JPEG subject (the frame cut and keyed once by
-// the refined matte, placed ten times), a sticker sheet of the finished picture, and the refined
-// matte alone on a 1200 x 1600 portrait; beside a bare 1024 x 768 blendThroughMask, the
-// yardstick (an ID sheet may cost at most 25 times that blend).
+// the refined matte, placed eight times as a one-inch photo and twice as a two-inch one), a
+// sticker sheet of the finished picture, and the refined matte alone on a 1200 x 1600 portrait
+// and on a two-inch photo's frame; beside a bare 1024 x 768 blendThroughMask, the yardstick (an
+// ID sheet may cost at most 25 times that blend). The ID sheet counts the processor time of the
+// whole process: Qt scales large pictures on helper threads.
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -63,6 +65,16 @@ void BM_StickerSheetFourByFour(benchmark::State& state) {
                                               pictures, QDate(2026, 12, 16)));
 }
 
+// The matte as the ID photo runs it: the frame already scaled to the two-inch photo's size.
+void BM_RefinedMatteTwoInch(benchmark::State& state) {
+    const QImage& photo = subject().picture.image();
+    const QImage frame =
+        photo.copy(defaultIdCrop(photo, kKey))
+            .scaled(kTwoInchPhoto, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(refineMatte(frame, kKey));
+}
+
 void BM_RefinedMattePortrait(benchmark::State& state) {
     static const MattePortrait portrait = mattePortraits().front();
     for (auto _ : state)
@@ -73,9 +85,10 @@ BENCHMARK(blendThroughGreyMask)
     ->Name("BM_BareBlendThroughMask")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(BM_SixInchIdSheet)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SixInchIdSheet)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_DefaultIdCrop)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StickerSheetFourByFour)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RefinedMatteTwoInch)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RefinedMattePortrait)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -12,13 +12,18 @@ struct MatteThresholds {
 
 // The subject cut from a plain backdrop with a soft edge, for pictures that are printed.
 // - The backdrop's light is measured across the photo from the pixels that are surely backdrop,
-//   so uneven light and shadows key cleanly.
-// - The alpha follows each pixel's chroma distance to that light between the two thresholds.
-//   Near the backdrop (hair, outlines, see-through parts) it follows instead how far the pixel
-//   lies from the light toward the edge of the colour cube, against how far the subject nearby
-//   lies: a faint dark strand and a faint bright one then get alike alphas.
+//   so uneven light and shadows key cleanly. Pixels that differ from that light by no more than
+//   compression noise (JPEG ringing around the subject) are backdrop.
+// - The alpha follows each pixel's chroma distance to that light between the two thresholds,
+//   the distance taken as in the key's own light. Solid subject (far from the backdrop and from
+//   its colour) is opaque. Near the backdrop (hair, outlines, see-through parts) the alpha
+//   follows instead how far the pixel lies from the light toward the edge of the colour cube,
+//   against how far the solid subject nearby lies: a faint dark strand and a faint bright one
+//   then get alike alphas.
 // - Hard steps of the alpha get a one-pixel blur.
-// - The backdrop's share is taken back out of every see-through pixel, and the key's spill is
-//   pulled out of the subject (the key's strongest channel held to the larger of the other two).
+// - The backdrop's share is taken back out of every see-through pixel, then the key's spill:
+//   the least share of the key colour whose removal holds the key's strongest channel to the
+//   larger of the other two, the rest brought back up by that share (the key's light took the
+//   place of part of the subject's own).
 // Returns Format_ARGB32_Premultiplied of the photo's size; null for a null photo.
 QImage refineMatte(const QImage& photo, Colour keyColour, MatteThresholds thresholds = {});

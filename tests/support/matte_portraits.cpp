@@ -9,6 +9,9 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
+#include "imaging/codecs/jpeg_decoder.h"
+#include "imaging/codecs/jpeg_encoder.h"
+
 namespace {
 
 constexpr int kWidth = 1200;
@@ -137,8 +140,12 @@ MattePortrait portrait(int index) {
             const float a = result.alpha[at] / 255.0f;
             const float s = spill[at];
             const QRgb back = backdropAt(x, y);
+            // Backdrop light falling on the subject takes the place of part of the key light
+            // it reflects, so the colour seen is the subject's mixed with the key's, share s.
+            // (Adding the key's light on top would make black clothes glow and push bright
+            // ones past white.)
             const auto channel = [&](int subjectValue, int keyValue, int backValue) {
-                const float tinted = std::min(255.0f, subjectValue + s * keyValue);
+                const float tinted = (1 - s) * subjectValue + s * keyValue;
                 const float seen = a * tinted + (1 - a) * backValue;
                 return std::clamp(static_cast<int>(std::lround(seen)), 0, 255);
             };
@@ -174,6 +181,12 @@ std::vector<MattePortrait> mattePortraits() {
     for (int i = 0; i < 6; ++i)
         portraits.push_back(portrait(i));
     return portraits;
+}
+
+MattePortrait asJpeg(const MattePortrait& portrait) {
+    MattePortrait compressed = portrait;
+    compressed.photo = decodeJpeg(encodeJpeg(portrait.photo, 88));
+    return compressed;
 }
 
 QImage matteScene(QSize size) {

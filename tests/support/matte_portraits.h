@@ -23,6 +23,10 @@ constexpr Colour kMatteKey = colourFromRgb(40, 190, 70);
 // and clothes, each from its own seed.
 std::vector<MattePortrait> mattePortraits();
 
+// The portrait as a camera's JPEG of it (quality 88, chroma at half resolution): compression
+// noise around the subject's edges, the truth unchanged.
+MattePortrait asJpeg(const MattePortrait& portrait);
+
 // The scene the subjects are laid over to measure them: colourful and unlike the backdrop.
 QImage matteScene(QSize size);
 

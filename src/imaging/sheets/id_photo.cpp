@@ -104,8 +104,15 @@ QImage idPhoto(const QImage& photo, QRect crop, Colour keyColour, const QColor& 
     result.setDotsPerMeterY(printDotsPerMetre());
     if (frame.isEmpty() || size.isEmpty())
         return result;
-    const QImage cut =
-        photo.copy(frame).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // The frame read in place (no copy of a large photo's pixels), scaled to the print size
+    // before the matte, so the matte works only on what is printed.
+    const QImage source =
+        photo.format() == QImage::Format_RGB32 || photo.format() == QImage::Format_ARGB32
+            ? photo
+            : photo.convertToFormat(QImage::Format_RGB32);
+    const QImage framed(source.constScanLine(frame.top()) + frame.left() * 4, frame.width(),
+                        frame.height(), source.bytesPerLine(), source.format());
+    const QImage cut = framed.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QPainter(&result).drawImage(0, 0, refineMatte(cut, keyColour));
     return result;
 }
