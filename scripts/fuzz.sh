@@ -53,30 +53,56 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 symbolizer="$(command -v llvm-symbolizer-14 || true)"
 [ -n "$symbolizer" ] && export ASAN_SYMBOLIZER_PATH="$symbolizer"
 
+limits=(-timeout=2 -rss_limit_mb=1024 -malloc_limit_mb=1024)
+
+# Each target runs in libFuzzer's fork mode: a crash or leak ends it, while an input that ran out of
+# time or memory is kept and the fuzzing goes on. A shared, busy machine can stall any input for
+# seconds, so such inputs are run again alone afterwards and count only when they fail again.
 run_target() {
     local target="$1" dictionary
     local corpus="$build/corpus/$target" findings="$build/findings/$target"
     mkdir -p "$corpus" "$findings" "$build/logs"
-    local options=(-max_total_time="$seconds" -timeout=2 -rss_limit_mb=1024 -malloc_limit_mb=1024
-        -print_final_stats=1 -artifact_prefix="$findings/")
+    local options=(-fork=1 -ignore_timeouts=1 -ignore_ooms=1 -max_total_time="$seconds"
+        "${limits[@]}" -artifact_prefix="$findings/")
     dictionary="$(dictionary_of "$target")"
     [ -n "$dictionary" ] && options+=(-dict="$root/fuzz/dict/$dictionary.dict")
+    touch "$build/logs/$target.start"
     (cd "$build" && nice -n 15 "$build/fuzz/$target" "${options[@]}" "$corpus" \
         "$build/seeds/$target") >"$build/logs/$target.log" 2>&1
 }
 
+# The inputs this run kept that still fail alone; the others move to findings/<target>/stalled.
+confirmed_findings() {
+    local target="$1" file
+    local findings="$build/findings/$target"
+    while IFS= read -r file; do
+        case "$(basename "$file")" in
+        timeout-* | oom-* | slow-unit-*)
+            if "$build/fuzz/$target" "${limits[@]}" "$file" >>"$build/logs/$target.rerun.log" 2>&1; then
+                mkdir -p "$findings/stalled"
+                mv "$file" "$findings/stalled/"
+                continue
+            fi
+            ;;
+        esac
+        echo "$(basename "$file")"
+    done < <(find "$findings" -maxdepth 1 -type f -newer "$build/logs/$target.start")
+}
+
 # One line: runs, coverage, findings.
 summarise() {
-    local target="$1" status="$2" log="$build/logs/$1.log" runs coverage findings
-    runs="$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | tail -n 1 | grep -o '[0-9]*$' || true)"
-    coverage="$(grep -o 'cov: [0-9]* ft: [0-9]*' "$log" | tail -n 1 || true)"
-    findings="$(grep -Eo '(crash|leak|timeout|oom|slow-unit)-[0-9a-f]+' "$log" | sort -u | tr '\n' ' ' || true)"
+    local target="$1" status="$2" log="$build/logs/$1.log" last runs coverage findings
+    last="$(grep -E '^#[0-9]+: cov:' "$log" | tail -n 1 || true)"
+    runs="$(sed -E 's/^#([0-9]+):.*/\1/' <<<"$last")"
+    coverage="$(grep -Eo 'cov: [0-9]+ ft: [0-9]+' <<<"$last" || true)"
+    findings="$(confirmed_findings "$target" | tr '\n' ' ')"
     printf '%-28s %10s runs  %-22s ' "$target" "${runs:-?}" "${coverage:-cov: ?}"
-    if [ "$status" -eq 0 ]; then
+    if [ -z "$findings" ] && [ "$status" -eq 0 ]; then
         echo "no findings"
-    else
-        echo "FOUND ${findings:-a failure (status $status)}; see $(shown_path "$log")"
+        return 0
     fi
+    echo "FOUND ${findings:-a failure (status $status)}; see $(shown_path "$log")"
+    return 1
 }
 
 echo "Fuzzing ${#targets[@]} targets for $seconds s each, side by side ..."
@@ -89,8 +115,7 @@ failed=0
 for i in "${!targets[@]}"; do
     status=0
     wait "${pids[$i]}" || status=$?
-    summarise "${targets[$i]}" "$status"
-    [ "$status" -eq 0 ] || failed=1
+    summarise "${targets[$i]}" "$status" || failed=1
 done
 [ "$failed" -eq 0 ] || echo "Findings are in $(shown_path "$build/findings")" >&2
 exit "$failed"
