@@ -78,11 +78,17 @@ confirmed_findings() {
     while IFS= read -r file; do
         case "$(basename "$file")" in
         timeout-* | oom-* | slow-unit-*)
-            if "$build/fuzz/$target" "${limits[@]}" "$file" >>"$build/logs/$target.rerun.log" 2>&1; then
-                mkdir -p "$findings/stalled"
-                mv "$file" "$findings/stalled/"
-                continue
+            # A single input is not always stopped at the time limit: its own time decides too.
+            local rerun took
+            if rerun="$("$build/fuzz/$target" "${limits[@]}" "$file" 2>&1)"; then
+                took="$(grep -Eo 'in [0-9]+ ms' <<<"$rerun" | grep -Eo '[0-9]+' | tail -n 1)"
+                if [ "${took:-0}" -le 2000 ]; then
+                    mkdir -p "$findings/stalled"
+                    mv "$file" "$findings/stalled/"
+                    continue
+                fi
             fi
+            echo "$rerun" >>"$build/logs/$target.rerun.log"
             ;;
         esac
         echo "$(basename "$file")"
