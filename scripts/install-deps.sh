@@ -2,6 +2,8 @@
 # Installs the Debian 12 packages Lumivex needs to build, run and test. Safe to run again: it only
 # calls apt-get when a package is missing, through sudo when not run as root. The package
 # manager's output goes to build/logs/install.log.
+# --fuzz also installs clang 14 with its libFuzzer and sanitizer runtimes and the symbolizer, for
+# scripts/fuzz.sh; the plain build and the tests do not need them.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/scripts/lib/steps.sh"
@@ -16,6 +18,15 @@ packages=(
     fonts-wqy-microhei
     libsqlite3-dev libsodium-dev libminizip-dev
 )
+for option in "$@"; do
+    case "$option" in
+    --fuzz) packages+=(clang-14 libclang-rt-14-dev llvm-14) ;;
+    *)
+        echo "usage: install-deps.sh [--fuzz]" >&2
+        exit 2
+        ;;
+    esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -170,7 +170,9 @@ QByteArray IniDocument::lineBreak() const {
 void IniDocument::insertLine(std::size_t index, const QByteArray& text) {
     const QByteArray lineBreak = this->lineBreak();
     if (index > 0 && !lines_[index - 1].endsWith('\n')) {
-        lines_[index - 1] += lineBreak;
+        // A last line cut after its CR only needs the LF: another CR would join its value.
+        QByteArray& previous = lines_[index - 1];
+        previous += previous.endsWith('\r') ? QByteArrayLiteral("\n") : lineBreak;
     }
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(index), text + lineBreak);
 }

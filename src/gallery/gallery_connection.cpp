@@ -1,5 +1,6 @@
 #include "gallery/gallery_connection.h"
 
+#include <cstring>
 #include <mutex>
 #include <utility>
 
@@ -102,6 +103,14 @@ struct RawDatabase {
     ~RawDatabase() { sqlite3_close_v2(handle); }
 };
 
+bool hasGalleryTable(sqlite3* database) {
+    sqlite3_stmt* check = nullptr;
+    const int rc = sqlite3_prepare_v2(
+        database, "select ID,mingcheng,tupian,tupian2 from tpsj limit 0", -1, &check, nullptr);
+    sqlite3_finalize(check);
+    return rc == SQLITE_OK;
+}
+
 // Opens an existing file (never creates one) and checks that it holds table tpsj.
 bool openExisting(const QString& path, RawDatabase& database) {
     if (path.isEmpty() || !QFileInfo(path).isFile())
@@ -110,12 +119,24 @@ bool openExisting(const QString& path, RawDatabase& database) {
                         nullptr) != SQLITE_OK)
         return false;
     sqlite3_busy_timeout(database.handle, GalleryConnection::kDefaultBusyTimeoutMs);
-    sqlite3_stmt* check = nullptr;
-    const int rc =
-        sqlite3_prepare_v2(database.handle, "select ID,mingcheng,tupian,tupian2 from tpsj limit 0",
-                           -1, &check, nullptr);
-    sqlite3_finalize(check);
-    return rc == SQLITE_OK;
+    return hasGalleryTable(database.handle);
+}
+
+// Opens an in-memory database holding a copy of `bytes` and checks it as a file is checked.
+bool openImage(QByteArrayView bytes, RawDatabase& database) {
+    if (bytes.isEmpty()) // an empty file has no table either
+        return false;
+    if (sqlite3_open_v2(":memory:", &database.handle, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        return false;
+    const auto size = static_cast<sqlite3_int64>(bytes.size());
+    auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(static_cast<sqlite3_uint64>(size)));
+    if (!copy)
+        return false;
+    memcpy(copy, bytes.data(), static_cast<size_t>(size));
+    const unsigned flags = SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE;
+    if (sqlite3_deserialize(database.handle, "main", copy, size, size, flags) != SQLITE_OK)
+        return false; // SQLite has freed the copy
+    return hasGalleryTable(database.handle);
 }
 
 // Thumbnails whose row is gone (deleted by a program that knows nothing of them).
@@ -154,6 +175,16 @@ bool GalleryConnection::openGallery(const QString& path, const QString&, const Q
     ++openings_;
     heldKey_ = holderKey(path);
     holderList().add(heldKey_);
+    return true;
+}
+
+bool GalleryConnection::openGalleryBytes(QByteArrayView bytes) {
+    RawDatabase opened;
+    if (!openImage(bytes, opened))
+        return false;
+    dropDatabase();
+    database_.reset(std::exchange(opened.handle, nullptr));
+    ++openings_;
     return true;
 }
 

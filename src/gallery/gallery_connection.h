@@ -85,6 +85,9 @@ public:
     GalleryConnection& operator=(const GalleryConnection&) = delete;
 
     bool openGallery(const QString& path, const QString& user = {}, const QString& password = {});
+    // Opens the bytes of a gallery file held in memory, checked as openGallery checks a file;
+    // path() stays empty and changes stay in memory.
+    bool openGalleryBytes(QByteArrayView bytes);
     void closeGallery();
     bool isOpen() const { return database_ != nullptr; }
     // The file held now (as given to openGallery), or empty.

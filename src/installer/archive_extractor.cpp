@@ -12,6 +12,7 @@
 #include <unzip.h>
 
 #include "installer/archive_scan.h"
+#include "installer/memory_zip.h"
 #include "installer/staged_install.h"
 
 namespace {
@@ -26,11 +27,6 @@ struct ZipCloser {
     void operator()(void* zip) const { unzClose(zip); }
 };
 using ZipFile = std::unique_ptr<void, ZipCloser>;
-
-bool hasZipSignature(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.read(4) == QByteArray("PK\x03\x04", 4);
-}
 
 // Writes all of `data`. A short write (a disk filling up in the middle of a chunk) is retried, so
 // that the write that fails is the one that carries the system's reason.
@@ -154,51 +150,50 @@ bool createFolderLevels(const QString& path) {
     return QFileInfo(path).isDir();
 }
 
-ExtractionResult extractArchive(const QString& archivePath, const QString& targetFolder,
-                                const ExtractionProgress& progress, const QStringList& keptFiles) {
-    const auto report = [&progress](int percentage) { return progress && progress(percentage); };
+namespace {
+
+using Report = std::function<bool(int)>;
+
+ExtractionResult failEarly(ExtractionResult result, ExtractionError error, const Report& report) {
+    report(0);
+    if (result.error == ExtractionError::None)
+        result.error = error;
+    return result;
+}
+
+bool hasZipSignature(QByteArrayView head) {
+    return head.startsWith(QByteArrayView("PK\x03\x04", 4));
+}
+
+// The unpacking of an archive minizip has open, once the target folder exists.
+ExtractionResult extractOpenArchive(unzFile zip, const QString& targetFolder, const Report& report,
+                                    const QStringList& keptFiles) {
     ExtractionResult result;
-    const auto failEarly = [&](ExtractionError error) {
-        report(0);
-        if (result.error == ExtractionError::None)
-            result.error = error;
-        return result;
-    };
-
-    if (archivePath.isEmpty() || targetFolder.isEmpty())
-        return failEarly(ExtractionError::MissingPath);
-    if (!QFileInfo::exists(archivePath))
-        return failEarly(ExtractionError::PackageMissing);
-    if (!createFolderLevels(targetFolder))
-        return failEarly(ExtractionError::FolderNotCreatable);
-    if (!hasZipSignature(archivePath))
-        return failEarly(ExtractionError::NotZipArchive);
-    const ZipFile zip(unzOpen64(QFile::encodeName(archivePath).constData()));
     unz_global_info64 global{};
-    if (!zip || unzGetGlobalInfo64(zip.get(), &global) != UNZ_OK)
-        return failEarly(ExtractionError::NotZipArchive);
+    if (!zip || unzGetGlobalInfo64(zip, &global) != UNZ_OK)
+        return failEarly(result, ExtractionError::NotZipArchive, report);
 
-    const ArchiveScan scan = scanArchive(zip.get());
+    const ArchiveScan scan = scanArchive(zip);
     result.entryCount = static_cast<qint64>(scan.entries.size());
     if (scan.problem != EntryProblem::None) {
         failEntry(result, scan.problem, scan.failedName);
-        return failEarly(ExtractionError::EntryFailed);
+        return failEarly(result, ExtractionError::EntryFailed, report);
     }
     if (lacksSpace(targetFolder, scan.declaredTotal, result))
-        return failEarly(ExtractionError::NoSpace);
+        return failEarly(result, ExtractionError::NoSpace, report);
     StagedInstall staging(targetFolder);
     if (!staging.ok()) {
         result.detail = staging.errorString();
-        return failEarly(ExtractionError::StagingFailed);
+        return failEarly(result, ExtractionError::StagingFailed, report);
     }
 
     EntryUnpacker unpacker;
-    int status = unzGoToFirstFile(zip.get());
+    int status = unzGoToFirstFile(zip);
     for (qint64 index = 0; index < result.entryCount; ++index) {
         const EntryRecord& record = scan.entries[static_cast<size_t>(index)];
-        const EntryProblem problem =
-            status == UNZ_OK ? unpacker.unpack(zip.get(), record, staging, result.detail)
-                             : EntryProblem::ReadFailed;
+        const EntryProblem problem = status == UNZ_OK
+                                         ? unpacker.unpack(zip, record, staging, result.detail)
+                                         : EntryProblem::ReadFailed;
         if (problem != EntryProblem::None) {
             failEntry(result, problem, record.name);
             return result;
@@ -207,7 +202,7 @@ ExtractionResult extractArchive(const QString& archivePath, const QString& targe
             result.stopped = true; // nothing is put in place
             return result;
         }
-        status = unzGoToNextFile(zip.get());
+        status = unzGoToNextFile(zip);
     }
 
     const StagedInstall::Failure failure = staging.commit(keptFiles);
@@ -222,4 +217,40 @@ ExtractionResult extractArchive(const QString& archivePath, const QString& targe
     }
     report(progressPercentage(result.entryCount, result.entryCount));
     return result;
+}
+
+Report reporter(const ExtractionProgress& progress) {
+    return [&progress](int percentage) { return progress && progress(percentage); };
+}
+
+} // namespace
+
+ExtractionResult extractArchive(const QString& archivePath, const QString& targetFolder,
+                                const ExtractionProgress& progress, const QStringList& keptFiles) {
+    const Report report = reporter(progress);
+    if (archivePath.isEmpty() || targetFolder.isEmpty())
+        return failEarly({}, ExtractionError::MissingPath, report);
+    if (!QFileInfo::exists(archivePath))
+        return failEarly({}, ExtractionError::PackageMissing, report);
+    if (!createFolderLevels(targetFolder))
+        return failEarly({}, ExtractionError::FolderNotCreatable, report);
+    QFile file(archivePath);
+    if (!file.open(QIODevice::ReadOnly) || !hasZipSignature(file.read(4)))
+        return failEarly({}, ExtractionError::NotZipArchive, report);
+    const ZipFile zip(unzOpen64(QFile::encodeName(archivePath).constData()));
+    return extractOpenArchive(zip.get(), targetFolder, report, keptFiles);
+}
+
+ExtractionResult extractArchiveBytes(QByteArrayView archive, const QString& targetFolder,
+                                     const ExtractionProgress& progress,
+                                     const QStringList& keptFiles) {
+    const Report report = reporter(progress);
+    if (targetFolder.isEmpty())
+        return failEarly({}, ExtractionError::MissingPath, report);
+    if (!createFolderLevels(targetFolder))
+        return failEarly({}, ExtractionError::FolderNotCreatable, report);
+    if (!hasZipSignature(archive))
+        return failEarly({}, ExtractionError::NotZipArchive, report);
+    const MemoryZip zip(archive);
+    return extractOpenArchive(zip.handle(), targetFolder, report, keptFiles);
 }

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -79,3 +80,9 @@ bool createFolderLevels(const QString& path);
 ExtractionResult extractArchive(const QString& archivePath, const QString& targetFolder,
                                 const ExtractionProgress& progress = {},
                                 const QStringList& keptFiles = {});
+
+// The same for an archive held in memory (checks, staging and results alike); the bytes are read
+// where they are, never copied to a file.
+ExtractionResult extractArchiveBytes(QByteArrayView archive, const QString& targetFolder,
+                                     const ExtractionProgress& progress = {},
+                                     const QStringList& keptFiles = {});

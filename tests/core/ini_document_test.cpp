@@ -36,4 +36,26 @@ TEST(IniDocument, QuotedValuesAreWrittenAsGiven) {
     EXPECT_EQ(document.value(u"pzsz", u"ysz"), QByteArray("255"));
 }
 
+// Found by fuzzing: a text whose last line ends in a lone CR (a CR LF file cut short) and whose
+// first line break is CR LF got a second CR on that line when a key was added after it, so the
+// value read back with a CR at its end.
+TEST(IniDocument, AddingAKeyAfterALastLineEndingInCrKeepsItsValue) {
+    const struct {
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"\xEF\xBB\xBF\r\n[Booth]\r\nSkin=5\r", "\xEF\xBB\xBF\r\n[Booth]\r\nSkin=5\r\nMode=1\r\n"},
+        {"[Booth]\nSkin=5\r", "[Booth]\nSkin=5\r\nMode=1\n"},
+        {"[Booth]\r\nSkin=5", "[Booth]\r\nSkin=5\r\nMode=1\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        IniDocument document{QByteArray(c.text)};
+        document.setValue(u"Booth", u"Mode", u"1");
+        EXPECT_EQ(document.text(), QByteArray(c.expected));
+        EXPECT_EQ(document.value(u"Booth", u"Skin"), QByteArray("5"));
+        EXPECT_EQ(document.value(u"Booth", u"Mode"), QByteArray("1"));
+    }
+}
+
 } // namespace
