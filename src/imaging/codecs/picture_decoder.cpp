@@ -127,6 +127,18 @@ bool rleStaysInside(std::span<const std::uint8_t> s, std::int64_t width, std::in
     return at <= s.size() && y == height;
 }
 
+// Compressed pixel data can describe at most this many pixels a byte: LZW codes of at least three
+// bits stand for at most 4,096 pixels each (2,730 a byte at best), run-length pairs for 255 pixels
+// in two bytes. Only a stream that leaves nearly all of a vast picture undefined (a run-length
+// bitmap ended or skipped ahead at once, a GIF screen far larger than its frame) goes beyond it:
+// a picture of a few hundred bytes would otherwise take hundreds of megabytes and seconds to
+// decode.
+constexpr std::uint64_t kMaxPixelsPerCompressedByte = 4096;
+
+bool coversItsArea(std::int64_t area, std::uint64_t compressedBytes) {
+    return static_cast<std::uint64_t>(area) <= compressedBytes * kMaxPixelsPerCompressedByte;
+}
+
 // Whether every pixel row is present and, in a run-length bitmap, every run inside the picture.
 // A run-length stream is read as far as the compressed size the header gives, or to the end of
 // the file when that is 0. Only uncompressed bitmaps may store their rows top-down.
@@ -143,7 +155,7 @@ bool bitmapIsComplete(std::span<const std::uint8_t> b) {
         const std::uint64_t end = h->imageSize ? start + h->imageSize : b.size();
         const bool fourBit = h->compression == kRle4;
         return h->height > 0 && h->bitCount == (fourBit ? 4u : 8u) && start < end &&
-               end <= b.size() &&
+               end <= b.size() && coversItsArea(h->width * rows, end - start) &&
                rleStaysInside(b.subspan(start, end - start), h->width, h->height, fourBit);
     }
     const std::uint64_t stride = (static_cast<std::uint64_t>(h->width) * h->bitCount + 31) / 32 * 4;
@@ -330,8 +342,11 @@ bool isComplete(PictureFormat format, std::span<const std::uint8_t> bytes) {
     switch (format) {
     case PictureFormat::Bitmap:
         return bitmapIsComplete(bytes);
-    case PictureFormat::Gif:
-        return readGifLayout(bytes).complete;
+    case PictureFormat::Gif: {
+        const GifLayout layout = readGifLayout(bytes);
+        const std::int64_t area = std::int64_t{layout.size.width()} * layout.size.height();
+        return layout.complete && coversItsArea(area, bytes.size());
+    }
     case PictureFormat::Png:
         return pngIsComplete(bytes);
     default:

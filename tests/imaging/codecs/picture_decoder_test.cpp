@@ -431,6 +431,25 @@ TEST(PictureDecoder, AnimatedGifGivesItsFirstFrameButOnlyWhenWhole) {
     EXPECT_TRUE(decodePicture(fixture::prefix(animated, inSecondFrame)).isNull());
 }
 
+// Found by fuzzing: files of a few hundred bytes declaring about 64 million pixels, under the size
+// cap, took seconds and hundreds of megabytes to decode into an almost undefined picture.
+TEST(PictureDecoder, TinyFilesDeclaringVastPicturesAreRefused) {
+    // A 4-bit run-length bitmap 64 x 1,048,624 whose stream ends the picture at once.
+    const Bytes endAtOnce = {0, 1};
+    EXPECT_TRUE(decodePicture(fixture::rleBitmap(64, 1048624, 4, fixture::kQuadrants, endAtOnce, 2))
+                    .isNull());
+    // A one-pixel GIF frame on a 7,740 x 8,232 screen, and a frame that size with one pixel's data.
+    Bytes screen = fixture::gif(1, 1, fixture::kQuadrants, {0});
+    screen[6] = 7740 & 0xFF, screen[7] = 7740 >> 8, screen[8] = 8232 & 0xFF, screen[9] = 8232 >> 8;
+    EXPECT_TRUE(decodePicture(screen).isNull());
+    Bytes frame = screen;
+    constexpr std::size_t kFrameSize = 13 + 12 + 5;
+    std::copy(screen.begin() + 6, screen.begin() + 10, frame.begin() + kFrameSize);
+    EXPECT_TRUE(decodePicture(frame).isNull());
+    // Pictures whose data covers them still decode, as the tests above show for every format.
+    EXPECT_FALSE(decodePicture(fixture::quadrantGif()).isNull());
+}
+
 TEST(PictureDecoder, UnknownBytesGiveNullAndEmptySize) {
     const Bytes text = {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'};
     EXPECT_TRUE(decodePicture(text, PngPolicy::Accept).isNull());
