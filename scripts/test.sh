@@ -29,13 +29,12 @@ if [ "$sanitize" -eq 1 ]; then
     build="$root/build/sanitize"
     configure_args=(-DLUMIVEX_SANITIZE=ON)
     command -v ccache >/dev/null && configure_args+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-    # The checked programs run slower several times over, so each test gets more time.
+    # A generous cap: the slowest tests take a minute or two under the checks; a hang still fails.
     ctest_args=(--timeout 1500)
     log_prefix=sanitize
     tests_log=sanitize-tests
     # Set for the build too: it runs the test programs to list their tests.
     export ASAN_OPTIONS="detect_leaks=1"
-    export LSAN_OPTIONS="suppressions=$root/scripts/sanitize-leaks.supp:print_suppressions=0"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 fi
 
