@@ -70,15 +70,17 @@ bool InstallerWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool InstallerWindow::dragByTitleBar(QEvent* event) {
-    const auto* mouse = static_cast<QMouseEvent*>(event);
+    // The picture gets other events too (paint, style change): only a mouse event is cast.
+    const auto mouse = [event] { return static_cast<const QMouseEvent*>(event); };
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-        dragging_ = mouse->button() == Qt::LeftButton && mouse->position().y() < kTitleBarHeight;
-        dragStart_ = mouse->position().toPoint();
+        dragging_ =
+            mouse()->button() == Qt::LeftButton && mouse()->position().y() < kTitleBarHeight;
+        dragStart_ = mouse()->position().toPoint();
         return dragging_;
     case QEvent::MouseMove:
         if (dragging_)
-            move(mouse->globalPosition().toPoint() - dragStart_);
+            move(mouse()->globalPosition().toPoint() - dragStart_);
         return dragging_;
     case QEvent::MouseButtonRelease:
         return std::exchange(dragging_, false);
