@@ -1,7 +1,6 @@
 // A placement click with a 12-megapixel camera photo as the subject: rebuildComposite at the
 // working size, the same in retouch mode (which adds the 1024 x 768 output mask), a zoom click
 // (the subject drawn at a new size), and a bare 1024 x 768 blend as the yardstick.
-#include <QBuffer>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -20,12 +19,8 @@ namespace {
 
 const Colour kKey = colourFromRgb(20, 176, 42);
 
-// The booth photo as a JPEG file's bytes, at quality 90.
 std::vector<std::uint8_t> cameraPhoto() {
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    boothPhoto().save(&buffer, "JPG", 90);
+    const QByteArray jpeg = boothPhotoJpeg();
     return {jpeg.begin(), jpeg.end()};
 }
 

@@ -15,7 +15,6 @@
 
 #include <jpeglib.h>
 
-#include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
 #include <QImage>
@@ -413,12 +412,3 @@ BENCHMARK(BM_PageCountWithIds)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainCount)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,6 +1,6 @@
-// The entry of the benchmark programs that draw: a QGuiApplication on the offscreen platform and
-// image buffers kept in the heap, as the program itself starts.
-#include <QGuiApplication>
+// The entry of the benchmark programs that draw: a QApplication (some measure real windows) on the
+// offscreen platform and image buffers kept in the heap, as the program itself starts.
+#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -9,7 +9,7 @@
 int main(int argc, char** argv) {
     keepImageBuffersInHeap();
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -2,7 +2,6 @@
 // 40-pixel brush, finishing a stroke at depth 20 with a full history (recompose and record), an
 // undo and a redo, and what the history holds after 20 strokes across the whole width; a bare
 // 1024 x 768 blend as the yardstick.
-#include <QBuffer>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -26,10 +25,7 @@ constexpr int kBrush = 40;
 constexpr int kDepth = 20;
 
 std::vector<std::uint8_t> cameraPhoto() {
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    boothPhoto().save(&buffer, "JPG", 90);
+    const QByteArray jpeg = boothPhotoJpeg();
     return {jpeg.begin(), jpeg.end()};
 }
 

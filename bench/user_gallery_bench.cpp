@@ -5,8 +5,6 @@
 // page of thumbnails: five libjpeg-turbo decodes of the photo at the scale a 128 x 96 slot shows.
 #include <span>
 
-#include <QApplication>
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -22,7 +20,6 @@
 #include "gallery/gallery_connection.h"
 #include "gallery/picture_cipher.h"
 #include "gallery/user_gallery_store.h"
-#include "imaging/allocator_tuning.h"
 #include "imaging/codecs/jpeg_decoder.h"
 #include "platform/desktop_service.h"
 #include "platform/file_dialog_service.h"
@@ -50,14 +47,6 @@ class NoDesktop : public DesktopService {
 public:
     bool openUrl(const QUrl&) override { return false; }
 };
-
-QByteArray photoJpeg() {
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    boothPhoto().save(&buffer, "JPG", 90);
-    return jpeg;
-}
 
 std::span<const std::uint8_t> bytesOf(const QByteArray& bytes) {
     return {reinterpret_cast<const std::uint8_t*>(bytes.constData()),
@@ -97,7 +86,7 @@ struct Booth {
     }
 
     QTemporaryDir folder;
-    QByteArray photo = photoJpeg();
+    QByteArray photo = boothPhotoJpeg();
     QString photoPath = QDir(folder.path()).filePath(QStringLiteral("photo.jpg"));
     LastMessage messages;
     ChosenFile dialogs;
@@ -189,13 +178,3 @@ BENCHMARK(BM_PlainInsert)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PageOfSlotDecodes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
-
-int main(int argc, char** argv) {
-    keepImageBuffersInHeap(); // as the program starts
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

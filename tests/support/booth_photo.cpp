@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include <QBuffer>
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -28,4 +29,12 @@ QImage boothPhoto() {
         }
     }
     return image;
+}
+
+QByteArray boothPhotoJpeg() {
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    boothPhoto().save(&buffer, "JPG", 90);
+    return jpeg;
 }
