@@ -179,3 +179,38 @@ QImage refineMatte(const QImage& photo, Colour keyColour, MatteThresholds thresh
     }
     return matte;
 }
+
+// The backdrop fills the photo's border: the median of each channel over the outermost
+// twentieth on every side.
+Colour findBackdropColour(const QImage& photo) {
+    if (photo.isNull())
+        return 0;
+    const QImage rgb = photo.convertToFormat(QImage::Format_RGB32);
+    const int band = std::max(1, std::min(rgb.width(), rgb.height()) / 20);
+    std::array<std::vector<int>, 3> channels;
+    const int step = std::max(1, (rgb.width() + rgb.height()) / 400);
+    for (int y = 0; y < rgb.height(); y += step) {
+        const auto* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        const bool edgeRow = y < band || y >= rgb.height() - band;
+        for (int x = 0; x < rgb.width(); x += edgeRow ? step : 1) {
+            if (!edgeRow && x >= band && x < rgb.width() - band)
+                x = rgb.width() - band;
+            channels[0].push_back(qRed(row[x]));
+            channels[1].push_back(qGreen(row[x]));
+            channels[2].push_back(qBlue(row[x]));
+        }
+    }
+    std::array<int, 3> median{};
+    for (int i = 0; i < 3; ++i) {
+        auto& c = channels[i];
+        std::nth_element(c.begin(), c.begin() + c.size() / 2, c.end());
+        median[i] = c[c.size() / 2];
+    }
+    return colourFromRgb(median[0], median[1], median[2]);
+}
+
+QImage keySubject(const QImage& photo, const MatteOptions& options) {
+    if (photo.isNull())
+        return {};
+    return refineMatte(photo, options.keyColour.value_or(findBackdropColour(photo)));
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QImage>
 
 #include "imaging/colour.h"
@@ -27,3 +29,26 @@ struct MatteThresholds {
 //   place of part of the subject's own).
 // Returns Format_ARGB32_Premultiplied of the photo's size; null for a null photo.
 QImage refineMatte(const QImage& photo, Colour keyColour, MatteThresholds thresholds = {});
+
+// What the booth, the sheets and the command-line keyer hand the matte.
+struct MatteOptions {
+    // The key colour the operator picked: where the measurement of the backdrop starts. Unset:
+    // the backdrop colour is found in the frame itself.
+    std::optional<Colour> keyColour;
+    // The tolerance on the box key's own scale (1 to 100, kDefaultTolerance the booth's default):
+    // higher removes more, lower keeps more.
+    int tolerance = kDefaultTolerance;
+    // The empty backdrop shot once by the operator, of any size (laid over the photo's), used
+    // per pixel; null for none.
+    QImage cleanPlate;
+
+    static constexpr int kDefaultTolerance = 85;
+};
+
+// The subject cut from its backdrop, calibrated on the photo itself: premultiplied
+// Format_ARGB32_Premultiplied of the photo's size with the backdrop's spill taken out; null for a
+// null photo.
+QImage keySubject(const QImage& photo, const MatteOptions& options);
+
+// The backdrop colour measured in a photo of a person before a plain backdrop.
+Colour findBackdropColour(const QImage& photo);
