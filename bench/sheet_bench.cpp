@@ -72,13 +72,15 @@ void BM_RefinedMatteTwoInch(benchmark::State& state) {
         photo.copy(defaultIdCrop(photo, kKey))
             .scaled(kTwoInchPhoto, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     for (auto _ : state)
-        benchmark::DoNotOptimize(refineMatte(frame, kKey));
+        benchmark::DoNotOptimize(keySubject(frame, {kKey, MatteOptions::kDefaultTolerance, {}}));
 }
 
 void BM_RefinedMattePortrait(benchmark::State& state) {
-    static const MattePortrait portrait = mattePortraits().front();
+    static const MattePortrait portrait = matteCase(3, 1200, 1600);
+    MatteOptions options;
+    options.keyColour = portrait.key;
     for (auto _ : state)
-        benchmark::DoNotOptimize(refineMatte(portrait.photo, kMatteKey));
+        benchmark::DoNotOptimize(keySubject(portrait.photo, options));
 }
 
 BENCHMARK(blendThroughGreyMask)

@@ -3,7 +3,9 @@
 # calls apt-get when a package is missing, through sudo when not run as root. The package
 # manager's output goes to build/logs/install.log.
 # --fuzz also installs clang 14 with its libFuzzer and sanitizer runtimes and the symbolizer, for
-# scripts/fuzz.sh; the plain build and the tests do not need them.
+# scripts/fuzz.sh; the plain build and the tests do not need them. --peers installs FFmpeg and
+# GStreamer's tools for tools/matte_quality/run_peers.sh. The tests build their matte portraits
+# from python3-skimage's sample photos.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/scripts/lib/steps.sh"
@@ -17,12 +19,14 @@ packages=(
     libexif-dev
     fonts-wqy-microhei
     libsqlite3-dev libsodium-dev libminizip-dev
+    python3-skimage
 )
 for option in "$@"; do
     case "$option" in
     --fuzz) packages+=(clang-14 libclang-rt-14-dev llvm-14) ;;
+    --peers) packages+=(ffmpeg gstreamer1.0-tools) ;;
     *)
-        echo "usage: install-deps.sh [--fuzz]" >&2
+        echo "usage: install-deps.sh [--fuzz] [--peers]" >&2
         exit 2
         ;;
     esac

@@ -2,63 +2,57 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
 #include <vector>
-
-#include <QImage>
-
-#include "imaging/refined_matte_kernels.h"
 
 // A colour as three float channels: red, green, blue, 0 to 255.
 using Rgb = std::array<float, 3>;
 
-inline Rgb rgbOf(QRgb pixel) {
-    return {static_cast<float>(qRed(pixel)), static_cast<float>(qGreen(pixel)),
-            static_cast<float>(qBlue(pixel))};
-}
-
-inline float lumaOf(const Rgb& c) {
-    return 0.299f * c[0] + 0.587f * c[1] + 0.114f * c[2];
-}
-
 // A colour that changes slowly across a picture (the light on a backdrop, the colours of a
-// subject), measured from chosen pixels: the mean of the chosen pixels in each 16 x 16 block,
-// blocks without enough of them filled in from their neighbours ring by ring, and read at every
-// pixel between block centres.
+// subject), known from the means of chosen pixels in square blocks: blocks with too few of them
+// are filled from their neighbours ring by ring, and the field is read between block centres.
 class ColourField {
 public:
-    static constexpr int kBlock = 16;
+    // A field over a `width` x `height` picture in blocks `block` pixels square.
+    ColourField(int width, int height, int block);
 
-    // `chosen` marks the pixels to measure (one byte a pixel, rows top down). With
-    // `brightestOnly` a block's mean takes only the chosen pixels near its brightest. With none
-    // chosen anywhere the field is `fallback` everywhere and empty() is true.
-    ColourField(matte_kernels::ColourPlanes picture, int width, int height,
-                const std::uint8_t* chosen, const Rgb& fallback, bool brightestOnly);
-
-    bool empty() const { return empty_; }
+    int block() const { return block_; }
     int columns() const { return columns_; }
     int rows() const { return rows_; }
-    const Rgb& block(int bx, int by) const { return blocks_[index(bx, by)]; }
 
-    // The field at every pixel, one plane a channel.
-    void expand(float* red, float* green, float* blue) const;
+    // Adds one chosen pixel to the block of picture column `bx` (in blocks) and row `by`.
+    void add(int bx, int by, float red, float green, float blue) {
+        Sum& s = sums_[index(bx, by)];
+        s[0] += red;
+        s[1] += green;
+        s[2] += blue;
+        s[3] += 1;
+    }
 
-    // Bilinear between the centres of a grid of block values (`columns` x `rows`, rows top
-    // down) at every pixel of a `width` x `height` plane.
-    static void expandGrid(const float* grid, int columns, int rows, int width, int height,
-                           float* out);
+    // Drops what was added to a block.
+    void forget(int bx, int by) { sums_[index(bx, by)] = Sum{}; }
+
+    // Ends the measuring: blocks with at least `least` chosen pixels keep their mean, the others
+    // are filled from their neighbours. Returns false (the field then `fallback` everywhere) when
+    // no block had enough.
+    bool finish(float least, const Rgb& fallback);
+
+    const Rgb& at(int bx, int by) const { return values_[index(bx, by)]; }
+    Rgb& at(int bx, int by) { return values_[index(bx, by)]; }
+
+    // The field along picture row `y`, bilinear between block centres, one array a channel.
+    void row(int y, float* red, float* green, float* blue) const;
 
 private:
-    void average(matte_kernels::ColourPlanes picture, const std::uint8_t* chosen,
-                 bool brightestOnly);
-    void fillGaps(const Rgb& fallback);
-    bool fillFromNeighbours(int bx, int by, Rgb& filled) const;
+    using Sum = std::array<float, 4>;
     std::size_t index(int bx, int by) const { return static_cast<std::size_t>(by) * columns_ + bx; }
+    bool fillFromNeighbours(int bx, int by, const std::vector<char>& known, Rgb& filled) const;
+    void expandRow(const float* mixed, float* out) const;
 
-    int width_ = 0;
-    int height_ = 0;
-    int columns_ = 0;
-    int rows_ = 0;
-    bool empty_ = true;
-    std::vector<Rgb> blocks_;
+    int width_;
+    int height_;
+    int block_;
+    int columns_;
+    int rows_;
+    std::vector<Sum> sums_;
+    std::vector<Rgb> values_;
 };

@@ -2,180 +2,359 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "imaging/colour_field.h"
+#include "imaging/lead_filter.h"
 #include "imaging/refined_matte_kernels.h"
 
 namespace {
 
 namespace mk = matte_kernels;
 
-// Below this cube distance from the light behind it a pixel is backdrop.
-constexpr float kBackdropShare = 0.03f;
-// Compression noise: a pixel within this chroma distance of the light and this much of its
-// brightness is backdrop too (JPEG ringing around the subject would otherwise print as specks).
-constexpr float kNoiseChroma = 9.0f;
-constexpr float kNoiseShade = 20.0f;
-// Pixels this near the backdrop get their alpha from the cube distance.
-constexpr int kNearBackdrop = 32;
-// Solid subject: at least this far from the backdrop, fully subject by the chroma ramp and at
-// least this far from the light toward the cube's edge (see-through parts over the backdrop,
-// a scarf's ends, fall short of it). Solid pixels are opaque, and the subject's colours are
-// measured from them.
-constexpr int kSolidDistance = 16;
-constexpr float kSolidCube = 0.3f;
+// Noise margins, in standard deviations of the noise measured on the backdrop.
+constexpr float kSpread = 3.0f;
+// Gates of the backdrop's pixels, in robust standard deviations of their spread.
+constexpr float kGate = 5.0f;
+// A backdrop whose leading channel leads the others by less than this has no colour to key by.
+constexpr float kLeastLead = 16.0f;
+// Every tolerance step of this many moves the ramp's margins by a factor of two.
+constexpr float kToleranceOctave = 15.0f;
 
-// A plane of values, not filled in when made: every pass writes all of it.
-template <typename T> class Buffer {
+Rgb rgbOf(std::uint32_t pixel) {
+    return {static_cast<float>((pixel >> 16) & 0xFFu), static_cast<float>((pixel >> 8) & 0xFFu),
+            static_cast<float>(pixel & 0xFFu)};
+}
+
+int leadingChannel(const Rgb& c) {
+    return static_cast<int>(std::max_element(c.begin(), c.end()) - c.begin());
+}
+
+float leadOf(const Rgb& c, int screen) {
+    return c[screen] - std::max(c[(screen + 1) % 3], c[(screen + 2) % 3]);
+}
+
+float cosineBetween(const Rgb& a, const Rgb& b) {
+    const float dot = a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+    const float norms = std::sqrt((a[0] * a[0] + a[1] * a[1] + a[2] * a[2]) *
+                                  (b[0] * b[0] + b[1] * b[1] + b[2] * b[2]));
+    return norms > 0 ? dot / norms : 0.0f;
+}
+
+// The robust standard deviation of values centred on zero: 1.4826 times the median size.
+float robustSpread(std::vector<float>& values) {
+    if (values.empty())
+        return 0;
+    for (float& v : values)
+        v = std::abs(v);
+    auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return 1.4826f * *middle;
+}
+
+// Three arrays of a row's worth of floats.
+struct RowColours {
+    explicit RowColours(int width) : red(width), green(width), blue(width) {}
+    mk::RowLight view() const { return {red.data(), green.data(), blue.data()}; }
+    Rgb at(int x) const { return {red[x], green[x], blue[x]}; }
+    std::vector<float> red;
+    std::vector<float> green;
+    std::vector<float> blue;
+};
+
+// The light on the backdrop behind every pixel: a slow field measured from the frame, or the
+// clean plate times a slow field of gains that brings it to the photo's exposure.
+class BackdropLight {
 public:
-    explicit Buffer(std::size_t size) : values_(std::make_unique_for_overwrite<T[]>(size)) {}
-    T* data() { return values_.get(); }
-    const T* data() const { return values_.get(); }
-    T& operator[](std::size_t i) { return values_[i]; }
-    const T& operator[](std::size_t i) const { return values_[i]; }
+    BackdropLight(ColourField field, QImage plate)
+        : field_(std::move(field)), plate_(std::move(plate)) {}
+
+    void row(int y, RowColours& out) const {
+        field_.row(y, out.red.data(), out.green.data(), out.blue.data());
+        if (plate_.isNull())
+            return;
+        const auto* plate = reinterpret_cast<const std::uint32_t*>(plate_.constScanLine(y));
+        for (int x = 0; x < plate_.width(); ++x) {
+            const Rgb p = rgbOf(plate[x]);
+            out.red[x] *= p[0];
+            out.green[x] *= p[1];
+            out.blue[x] *= p[2];
+        }
+    }
 
 private:
-    std::unique_ptr<T[]> values_;
+    ColourField field_;
+    QImage plate_;
 };
 
-using Plane = Buffer<std::uint8_t>;
-using Floats = Buffer<float>;
+// The photo read every `stride` rows and columns: enough to measure slow fields and spreads.
+class Sampler {
+public:
+    explicit Sampler(const QImage& rgb)
+        : rgb_(rgb),
+          stride_(std::max(
+              2, static_cast<int>(std::sqrt(double(rgb.width()) * rgb.height() / 1.5e6)))) {}
 
-// A picture as three float planes.
-struct Planes {
-    Planes(int w, int h) : width(w), height(h), red(count()), green(count()), blue(count()) {}
-    std::size_t count() const { return static_cast<std::size_t>(width) * height; }
-    mk::ColourPlanes view() const { return {red.data(), green.data(), blue.data()}; }
+    int stride() const { return stride_; }
 
-    int width;
-    int height;
-    Floats red;
-    Floats green;
-    Floats blue;
-};
-
-Planes planesOf(const QImage& rgb) {
-    Planes planes(rgb.width(), rgb.height());
-    for (int y = 0; y < rgb.height(); ++y) {
-        const std::size_t at = static_cast<std::size_t>(y) * rgb.width();
-        mk::unpack(reinterpret_cast<const std::uint32_t*>(rgb.constScanLine(y)), rgb.width(),
-                   planes.red.data() + at, planes.green.data() + at, planes.blue.data() + at);
-    }
-    return planes;
-}
-
-// The cube distance that counts as wholly subject at each pixel: how far the subject measured
-// nearby lies from the light, worked out per block and read between block centres.
-Floats fullShares(const ColourField& subject, const ColourField& light, int width, int height) {
-    std::vector<float> grid(static_cast<std::size_t>(subject.columns()) * subject.rows());
-    for (int by = 0; by < subject.rows(); ++by)
-        for (int bx = 0; bx < subject.columns(); ++bx) {
-            const Rgb& f = subject.block(bx, by);
-            const Rgb& back = light.block(bx, by);
-            float share = 0;
-            for (int i = 0; i < 3; ++i) {
-                const float room = f[i] >= back[i] ? 255.0f - back[i] : back[i];
-                share = std::max(share, std::abs(f[i] - back[i]) / std::max(room, 0.5f));
-            }
-            grid[static_cast<std::size_t>(by) * subject.columns() + bx] =
-                subject.empty() ? 1.0f : std::max(0.3f, share);
+    // Calls visit(x, y, colour, light) for every sample, the light read from `light`.
+    template <typename Visit> void each(const BackdropLight* light, Visit visit) const {
+        RowColours lit(rgb_.width());
+        for (int y = 0; y < rgb_.height(); y += stride_) {
+            if (light)
+                light->row(y, lit);
+            const auto* row = reinterpret_cast<const std::uint32_t*>(rgb_.constScanLine(y));
+            for (int x = 0; x < rgb_.width(); x += stride_)
+                visit(x, y, rgbOf(row[x]), light ? lit.at(x) : Rgb{});
         }
-    Floats full(static_cast<std::size_t>(width) * height);
-    ColourField::expandGrid(grid.data(), subject.columns(), subject.rows(), width, height,
-                            full.data());
-    return full;
-}
-
-// The one-pixel blur of hard steps, a row at a time with the edge pixels repeated.
-Plane edgeBlurred(const Plane& alpha, int width, int height) {
-    Plane result(static_cast<std::size_t>(width) * height);
-    std::array<std::vector<std::uint8_t>, 3> padded;
-    const auto pad = [&](int y, std::vector<std::uint8_t>& row) {
-        const std::uint8_t* from =
-            alpha.data() + static_cast<std::size_t>(std::clamp(y, 0, height - 1)) * width;
-        row.clear();
-        row.push_back(from[0]);
-        row.insert(row.end(), from, from + width);
-        row.push_back(from[width - 1]);
-    };
-    pad(-1, padded[0]);
-    pad(0, padded[1]);
-    for (int y = 0; y < height; ++y) {
-        pad(y + 1, padded[(y + 2) % 3]);
-        mk::blurSteps(padded[y % 3].data(), padded[(y + 1) % 3].data(), padded[(y + 2) % 3].data(),
-                      width, 224, result.data() + static_cast<std::size_t>(y) * width);
     }
-    return result;
+
+private:
+    const QImage& rgb_;
+    int stride_;
+};
+
+int blockSize(const QImage& rgb) {
+    return std::clamp(std::min(rgb.width(), rgb.height()) / 64, 8, 32);
 }
 
-// Which channel (0 red, 1 green, 2 blue) carries the key, or -1 when no channel leads clearly
-// (a grey or white key has no cast to pull out).
-int spillChannel(Colour key) {
-    const std::array<int, 3> c{redOf(key), greenOf(key), blueOf(key)};
-    const auto strongest = static_cast<int>(std::max_element(c.begin(), c.end()) - c.begin());
-    const int others = std::max(c[(strongest + 1) % 3], c[(strongest + 2) % 3]);
-    return c[strongest] - others >= 40 ? strongest : -1;
+// What the matte knows of the backdrop once measured.
+struct Backdrop {
+    int screen = -1;     // the channel that leads in it
+    Rgb spread;          // robust standard deviation of its channels around the light
+    BackdropLight light; // its colour behind each pixel
+    bool surely(const Rgb& c, const Rgb& lit) const {
+        return std::abs(c[0] - lit[0]) <= kGate * spread[0] &&
+               std::abs(c[1] - lit[1]) <= kGate * spread[1] &&
+               std::abs(c[2] - lit[2]) <= kGate * spread[2];
+    }
+};
+
+// The angle around the key colour that holds the backdrop: the border of a portrait is mostly
+// backdrop, so the median of its angles to the key and their spread bound it.
+float gateCosine(const QImage& rgb, const Rgb& key, const Sampler& samples) {
+    const int band = std::max(1, std::min(rgb.width(), rgb.height()) / 20);
+    std::vector<float> angles;
+    samples.each(nullptr, [&](int x, int y, const Rgb& c, const Rgb&) {
+        if (x < band || y < band || x >= rgb.width() - band || y >= rgb.height() - band)
+            angles.push_back(std::acos(std::clamp(cosineBetween(c, key), -1.0f, 1.0f)));
+    });
+    if (angles.empty())
+        return 1.0f;
+    auto middle = angles.begin() + static_cast<std::ptrdiff_t>(angles.size() / 2);
+    std::nth_element(angles.begin(), middle, angles.end());
+    const float median = *middle;
+    for (float& a : angles)
+        a -= median;
+    // A floor for the 8-bit steps of dim pixels.
+    const float angle = median + kGate * std::max(robustSpread(angles), 0.01f);
+    return std::cos(std::min(angle, 1.5f));
+}
+
+// The scaled clean plate (RGB32 of the photo's size), or null.
+QImage platedTo(const QImage& plate, QSize size) {
+    if (plate.isNull())
+        return {};
+    return plate.convertToFormat(QImage::Format_RGB32)
+        .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// The field of the chosen samples: their colours, or with a plate their gains over it.
+template <typename Choose>
+ColourField fieldOf(const QImage& rgb, const QImage& plate, const Sampler& samples,
+                    const BackdropLight* light, const Rgb& fallback, Choose choose) {
+    ColourField field(rgb.width(), rgb.height(), blockSize(rgb));
+    const int perBlock = field.block() / samples.stride();
+    samples.each(light, [&](int x, int y, const Rgb& c, const Rgb& lit) {
+        if (!choose(c, lit))
+            return;
+        const int bx = x / field.block();
+        const int by = y / field.block();
+        if (plate.isNull()) {
+            field.add(bx, by, c[0], c[1], c[2]);
+            return;
+        }
+        const Rgb p = rgbOf(reinterpret_cast<const std::uint32_t*>(plate.constScanLine(y))[x]);
+        field.add(bx, by, c[0] / std::max(p[0], 1.0f), c[1] / std::max(p[1], 1.0f),
+                  c[2] / std::max(p[2], 1.0f));
+    });
+    field.finish(std::max(2.0f, perBlock * perBlock / 8.0f),
+                 plate.isNull() ? fallback : Rgb{1, 1, 1});
+    return field;
+}
+
+// Measures the backdrop: first the light of the pixels within the key's angle, then the spread
+// of the colours around that light, then the light again from the pixels within that spread.
+Backdrop measureBackdrop(const QImage& rgb, const Rgb& key, const QImage& plate) {
+    const Sampler samples(rgb);
+    const float cosine = gateCosine(rgb, key, samples);
+    const int screen = leadingChannel(key);
+    const auto nearKey = [&](const Rgb& c) {
+        return cosineBetween(c, key) >= cosine && leadOf(c, screen) > 0;
+    };
+    const BackdropLight loose(fieldOf(rgb, plate, samples, nullptr, key,
+                                      [&](const Rgb& c, const Rgb&) { return nearKey(c); }),
+                              plate);
+
+    std::array<std::vector<float>, 3> residuals;
+    samples.each(&loose, [&](int, int, const Rgb& c, const Rgb& lit) {
+        if (!nearKey(c))
+            return;
+        for (int i = 0; i < 3; ++i)
+            residuals[i].push_back(c[i] - lit[i]);
+    });
+    Rgb spread{};
+    for (int i = 0; i < 3; ++i)
+        spread[i] = std::max(0.5f, robustSpread(residuals[i]));
+    Backdrop backdrop{screen, spread, loose};
+    ColourField tight =
+        fieldOf(rgb, plate, samples, &loose, key, [&](const Rgb& c, const Rgb& lit) {
+            return nearKey(c) && backdrop.surely(c, lit);
+        });
+    backdrop.light = BackdropLight(std::move(tight), plate);
+    return backdrop;
+}
+
+// The standard deviation of the filtered difference on the pixels surely backdrop.
+float leadNoise(const QImage& rgb, const Backdrop& backdrop, const LeadFilter& filter) {
+    const Sampler samples(rgb);
+    std::vector<float> leads;
+    std::vector<float> filtered(rgb.width());
+    RowColours lit(rgb.width());
+    for (int y = 0; y < rgb.height(); y += samples.stride()) {
+        filter.row(y, filtered.data());
+        backdrop.light.row(y, lit);
+        const auto* row = reinterpret_cast<const std::uint32_t*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); x += samples.stride())
+            if (backdrop.surely(rgbOf(row[x]), lit.at(x)))
+                leads.push_back(filtered[x] - leadOf(lit.at(x), backdrop.screen));
+    }
+    return std::max(0.25f, robustSpread(leads));
+}
+
+float lumaOf(const Rgb& c) {
+    return 0.299f * c[0] + 0.587f * c[1] + 0.114f * c[2];
+}
+
+// The standard deviation of the luma's noise from pixel to pixel on the backdrop: the spread of
+// the steps between neighbours (the light's slow changes take no part), over the square root
+// of two.
+float lumaNoise(const QImage& rgb, const Backdrop& backdrop) {
+    const Sampler samples(rgb);
+    std::vector<float> steps;
+    RowColours lit(rgb.width());
+    for (int y = 0; y < rgb.height(); y += samples.stride()) {
+        backdrop.light.row(y, lit);
+        const auto* row = reinterpret_cast<const std::uint32_t*>(rgb.constScanLine(y));
+        for (int x = 0; x + 1 < rgb.width(); x += samples.stride()) {
+            const Rgb here = rgbOf(row[x]);
+            const Rgb next = rgbOf(row[x + 1]);
+            if (backdrop.surely(here, lit.at(x)) && backdrop.surely(next, lit.at(x + 1)))
+                steps.push_back(lumaOf(next) - lumaOf(here));
+        }
+    }
+    return std::max(0.25f, robustSpread(steps) / std::sqrt(2.0f));
+}
+
+// The subject's own colours, measured in blocks whose samples are all at least `least` alpha
+// (inside the subject) and spread from there.
+ColourField subjectColours(const QImage& rgb, const std::vector<std::uint8_t>& alpha,
+                           std::uint8_t least) {
+    const Sampler samples(rgb);
+    ColourField field(rgb.width(), rgb.height(), blockSize(rgb));
+    std::vector<char> seeThrough(static_cast<std::size_t>(field.columns()) * field.rows(), 0);
+    samples.each(nullptr, [&](int x, int y, const Rgb& c, const Rgb&) {
+        const int bx = x / field.block();
+        const int by = y / field.block();
+        if (alpha[static_cast<std::size_t>(y) * rgb.width() + x] >= least)
+            field.add(bx, by, c[0], c[1], c[2]);
+        else
+            seeThrough[static_cast<std::size_t>(by) * field.columns() + bx] = 1;
+    });
+    for (int by = 0; by < field.rows(); ++by)
+        for (int bx = 0; bx < field.columns(); ++bx)
+            if (seeThrough[static_cast<std::size_t>(by) * field.columns() + bx])
+                field.forget(bx, by);
+    field.finish(1.0f, Rgb{0, 0, 0});
+    return field;
+}
+
+// The subject's own lead along a row (none where it has none).
+void ownLeadRow(const ColourField& subject, int y, int screen, RowColours& colours,
+                std::vector<float>& own) {
+    subject.row(y, colours.red.data(), colours.green.data(), colours.blue.data());
+    for (std::size_t x = 0; x < own.size(); ++x)
+        own[x] = std::max(0.0f, leadOf(colours.at(int(x)), screen));
+}
+
+bool anyOwnLead(const ColourField& subject, int screen) {
+    for (int by = 0; by < subject.rows(); ++by)
+        for (int bx = 0; bx < subject.columns(); ++bx)
+            if (leadOf(subject.at(bx, by), screen) > 0)
+                return true;
+    return false;
+}
+
+// The photo as it is, opaque: a backdrop without a colour of its own cannot be keyed by colour.
+QImage opaqueCopy(const QImage& rgb) {
+    return rgb.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 } // namespace
 
-QImage refineMatte(const QImage& photo, Colour keyColour, MatteThresholds thresholds) {
-    if (photo.isNull())
+QImage keySubject(const QImage& photo, const MatteOptions& options) {
+    if (photo.isNull() || std::int64_t(photo.width()) * photo.height() > kMaxMattePixels)
         return {};
-    const QImage rgb = photo.convertToFormat(QImage::Format_RGB32);
+    const QImage rgb = photo.format() == QImage::Format_RGB32
+                           ? photo
+                           : photo.convertToFormat(QImage::Format_RGB32);
+    const Rgb key = rgbOf(options.keyColour ? toQColor(*options.keyColour).rgb()
+                                            : toQColor(findBackdropColour(rgb)).rgb());
+    if (leadOf(key, leadingChannel(key)) < kLeastLead)
+        return opaqueCopy(rgb);
+    const Backdrop backdrop = measureBackdrop(rgb, key, platedTo(options.cleanPlate, rgb.size()));
+    const LeadFilter filter(rgb, backdrop.screen, lumaNoise(rgb, backdrop));
+    const float noise = leadNoise(rgb, backdrop, filter);
+
+    const float scale =
+        std::exp2((std::clamp(options.tolerance, 1, 100) - MatteOptions::kDefaultTolerance) /
+                  kToleranceOctave);
+    const mk::Ramp ramp{kSpread * noise * scale, kSpread * noise / scale};
     const int width = rgb.width();
-    const int height = rgb.height();
-    const Planes picture = planesOf(rgb);
-    const std::size_t count = picture.count();
-    const float key[3] = {static_cast<float>(redOf(keyColour)),
-                          static_cast<float>(greenOf(keyColour)),
-                          static_cast<float>(blueOf(keyColour))};
-
-    Plane marks(count);
-    mk::markShadedKey(picture.view(), count, key, 8.0f, marks.data());
-    const ColourField lightField(picture.view(), width, height, marks.data(),
-                                 {key[0], key[1], key[2]}, true);
-    Planes light(width, height);
-    lightField.expand(light.red.data(), light.green.data(), light.blue.data());
-
-    const float low = static_cast<float>(std::max(0, thresholds.key));
-    const float span = static_cast<float>(std::max(1, thresholds.subject - thresholds.key));
-    Plane ramp(count);
-    Floats cube(count);
-    Plane backdrop(count);
-    mk::measure(
-        picture.view(), light.view(), count,
-        {lumaOf(Rgb{key[0], key[1], key[2]}), low, span, kBackdropShare, kNoiseChroma, kNoiseShade},
-        ramp.data(), cube.data(), backdrop.data());
-
-    Plane solid(count);
-    mk::dilate(backdrop.data(), width, height, kSolidDistance, solid.data());
-    for (std::size_t i = 0; i < count; ++i)
-        solid[i] = (ramp[i] == 255) & !solid[i] & (cube[i] >= kSolidCube);
-    const ColourField subject(picture.view(), width, height, solid.data(), {key[0], key[1], key[2]},
-                              false);
-    const Floats full = fullShares(subject, lightField, width, height);
-
-    Plane near(count);
-    mk::dilate(backdrop.data(), width, height, kNearBackdrop, near.data());
-    Plane alpha(count);
-    mk::blendAlpha(
-        {ramp.data(), cube.data(), full.data(), backdrop.data(), near.data(), solid.data()}, count,
-        kBackdropShare, alpha.data());
-    alpha = edgeBlurred(alpha, width, height);
-
-    QImage matte(width, height, QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < height; ++y) {
-        const std::size_t at = static_cast<std::size_t>(y) * width;
-        const mk::ColourPlanes pictureRow{picture.red.data() + at, picture.green.data() + at,
-                                          picture.blue.data() + at};
-        const mk::ColourPlanes lightRow{light.red.data() + at, light.green.data() + at,
-                                        light.blue.data() + at};
-        mk::unmix(pictureRow, lightRow, alpha.data() + at, width, key, spillChannel(keyColour),
-                  reinterpret_cast<std::uint32_t*>(matte.scanLine(y)));
+    std::vector<std::uint8_t> alpha(static_cast<std::size_t>(width) * rgb.height());
+    RowColours light(width);
+    RowColours colours(width);
+    std::vector<float> lead(width);
+    std::vector<float> own(width, 0.0f);
+    const ColourField* subjectField = nullptr;
+    const auto alphaPass = [&] {
+        for (int y = 0; y < rgb.height(); ++y) {
+            backdrop.light.row(y, light);
+            filter.row(y, lead.data());
+            if (subjectField)
+                ownLeadRow(*subjectField, y, backdrop.screen, colours, own);
+            mk::alphaRow(lead.data(), own.data(), light.view(), width, backdrop.screen, ramp,
+                         alpha.data() + std::size_t(y) * width);
+        }
+    };
+    alphaPass();
+    // Clothes with some of the backdrop's colour in them: where the subject measured in its
+    // inside leads in the backdrop's channel, that lead is its own, and opaque. Measured where
+    // at least three quarters opaque, beyond the reach of see-through parts.
+    const ColourField subject = subjectColours(rgb, alpha, 191);
+    if (anyOwnLead(subject, backdrop.screen)) {
+        subjectField = &subject;
+        alphaPass();
+    }
+    QImage matte(rgb.size(), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < rgb.height(); ++y) {
+        backdrop.light.row(y, light);
+        ownLeadRow(subject, y, backdrop.screen, colours, own);
+        mk::unmixRow(reinterpret_cast<const std::uint32_t*>(rgb.constScanLine(y)), light.view(),
+                     alpha.data() + std::size_t(y) * width, own.data(), width, backdrop.screen,
+                     reinterpret_cast<std::uint32_t*>(matte.scanLine(y)));
     }
     return matte;
 }
@@ -207,10 +386,4 @@ Colour findBackdropColour(const QImage& photo) {
         median[i] = c[c.size() / 2];
     }
     return colourFromRgb(median[0], median[1], median[2]);
-}
-
-QImage keySubject(const QImage& photo, const MatteOptions& options) {
-    if (photo.isNull())
-        return {};
-    return refineMatte(photo, options.keyColour.value_or(findBackdropColour(photo)));
 }

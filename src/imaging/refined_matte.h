@@ -1,34 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include <QImage>
 
 #include "imaging/colour.h"
-
-// Distances in the chroma plane of YCbCr between a pixel and the backdrop as lit behind it.
-struct MatteThresholds {
-    int key = 8;      // at or below: fully backdrop
-    int subject = 60; // at or above: fully subject; linear between
-};
-
-// The subject cut from a plain backdrop with a soft edge, for pictures that are printed.
-// - The backdrop's light is measured across the photo from the pixels that are surely backdrop,
-//   so uneven light and shadows key cleanly. Pixels that differ from that light by no more than
-//   compression noise (JPEG ringing around the subject) are backdrop.
-// - The alpha follows each pixel's chroma distance to that light between the two thresholds,
-//   the distance taken as in the key's own light. Solid subject (far from the backdrop and from
-//   its colour) is opaque. Near the backdrop (hair, outlines, see-through parts) the alpha
-//   follows instead how far the pixel lies from the light toward the edge of the colour cube,
-//   against how far the solid subject nearby lies: a faint dark strand and a faint bright one
-//   then get alike alphas.
-// - Hard steps of the alpha get a one-pixel blur.
-// - The backdrop's share is taken back out of every see-through pixel, then the key's spill:
-//   the least share of the key colour whose removal holds the key's strongest channel to the
-//   larger of the other two, the rest brought back up by that share (the key's light took the
-//   place of part of the subject's own).
-// Returns Format_ARGB32_Premultiplied of the photo's size; null for a null photo.
-QImage refineMatte(const QImage& photo, Colour keyColour, MatteThresholds thresholds = {});
 
 // What the booth, the sheets and the command-line keyer hand the matte.
 struct MatteOptions {
@@ -45,9 +22,20 @@ struct MatteOptions {
     static constexpr int kDefaultTolerance = 85;
 };
 
+// The largest photo the matte takes: its working buffers come to about 12 bytes a pixel.
+inline constexpr std::int64_t kMaxMattePixels = 50'000'000;
+
 // The subject cut from its backdrop, calibrated on the photo itself: premultiplied
 // Format_ARGB32_Premultiplied of the photo's size with the backdrop's spill taken out; null for a
-// null photo.
+// null photo or one above kMaxMattePixels.
+// - The backdrop's light is measured across the frame from the pixels surely backdrop (near the
+//   key colour's hue, then near the light found, by the spread measured on the border), or taken
+//   per pixel from the clean plate brought to the photo's exposure.
+// - The alpha is linear in the colour difference (the backdrop's leading channel less the larger
+//   of the other two) between the backdrop's own and none, its ends moved in by the noise of the
+//   difference measured on the backdrop; the tolerance scales those margins.
+// - The backdrop's share is taken out of every see-through pixel, then the spill: the leading
+//   channel held to the others plus the lead the subject has of its own nearby.
 QImage keySubject(const QImage& photo, const MatteOptions& options);
 
 // The backdrop colour measured in a photo of a person before a plain backdrop.

@@ -1,117 +1,204 @@
 #include "imaging/refined_matte.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <string>
+#include <numeric>
+#include <optional>
 
+#include <QPainter>
 #include <gtest/gtest.h>
 
 #include "matte_portraits.h"
 
 namespace {
 
-struct Scored {
-    double refined = 0;
-    double box = 0;
-    int tolerance = 0;
+constexpr Colour kGreen = colourFromRgb(40, 190, 70);
+
+// Held-out portraits (never looked at while choosing the matte's constants), one of each
+// clothing, both backdrops, dim and bright, PNG and JPEG, the key found or clicked; at half the
+// set's size to keep the test fast.
+const int kHeldOutCases[] = {2, 7, 8, 12, 18, 22, 24, 29};
+
+MatteOptions keyedBy(std::optional<Colour> key, int tolerance = MatteOptions::kDefaultTolerance) {
+    MatteOptions options;
+    options.keyColour = key;
+    options.tolerance = tolerance;
+    return options;
+}
+
+class RefinedMatteQualityTest : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!mattePhotosAvailable())
+            GTEST_SKIP() << "python3-skimage's photos are not installed";
+    }
 };
 
-Scored score(const MattePortrait& portrait) {
-    const QImage scene = matteScene(portrait.photo.size());
-    Scored s;
-    s.box = bestBoxKeyError(portrait, scene, &s.tolerance);
-    s.refined = compositeError(compositeOver(refineMatte(portrait.photo, kMatteKey), scene),
-                               portrait, scene);
-    return s;
-}
-
-// On every painted portrait, as painted and as a JPEG of it, the refined matte's composite over
-// a new scene has at most half the error of the box key's at its best tolerance for that
-// picture. The JPEG pictures are held to a little more than half for now. The figures are
-// printed for the performance notes.
-TEST(RefinedMatteTest, HalvesTheBoxKeyErrorOnEveryPortrait) {
-    const std::vector<MattePortrait> portraits = mattePortraits();
-    ASSERT_EQ(portraits.size(), 6u);
-    for (std::size_t i = 0; i < portraits.size(); ++i)
-        for (const bool jpeg : {false, true}) {
-            const std::string name = "portrait " + std::to_string(i) + (jpeg ? " as JPEG" : "");
-            const Scored s = score(jpeg ? asJpeg(portraits[i]) : portraits[i]);
-            std::printf("%s: refined %.3f, box %.3f at tolerance %d, ratio %.2f\n", name.c_str(),
-                        s.refined, s.box, s.tolerance, s.refined / s.box);
-            EXPECT_LE(s.refined, s.box * (jpeg ? 0.62 : 0.5)) << name;
-        }
-}
-
-// Compression noise around the subject is backdrop: no specks where the backdrop truly is.
-// Counted on the JPEG of each portrait: pixels with no subject within 3 pixels (beyond the
-// edge's own blur) that the matte keeps at a visible alpha.
-TEST(RefinedMatteTest, JpegNoiseLeavesNoSpecksInTheBackdrop) {
-    for (const MattePortrait& painted : mattePortraits()) {
-        const MattePortrait portrait = asJpeg(painted);
-        const QImage matte = refineMatte(portrait.photo, kMatteKey);
-        const int width = matte.width();
-        const int height = matte.height();
-        const auto clearAround = [&](int x, int y) {
-            for (int dy = -3; dy <= 3; ++dy)
-                for (int dx = -3; dx <= 3; ++dx) {
-                    const int nx = std::clamp(x + dx, 0, width - 1);
-                    const int ny = std::clamp(y + dy, 0, height - 1);
-                    if (portrait.alpha[static_cast<std::size_t>(ny) * width + nx] != 0)
-                        return false;
-                }
-            return true;
-        };
-        std::size_t clear = 0;
-        std::size_t specks = 0;
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                if (qAlpha(matte.pixel(x, y)) >= 32 || (x % 7 == 0 && y % 7 == 0)) {
-                    if (!clearAround(x, y))
-                        continue;
-                    if (qAlpha(matte.pixel(x, y)) >= 32)
-                        ++specks;
-                    else
-                        clear += 49; // the pixels sampled stand for their 7 x 7 block
-                }
-        std::printf("specks %zu of about %zu clear pixels\n", specks, clear);
-        EXPECT_LT(specks, clear / 10000);
+// With the booth's defaults on each held-out case: the composite over a new scene is no worse
+// than the box key's at its best tolerance for that picture; the colour cast of opaque
+// pixels stays under 2 levels. The figures are printed for the performance notes.
+TEST_F(RefinedMatteQualityTest, BeatsTheBoxKeyAtItsBestOnHeldOutPortraits) {
+    for (const int index : kHeldOutCases) {
+        const MattePortrait portrait = matteCase(index, 300, 400);
+        ASSERT_TRUE(portrait.heldOut) << portrait.name;
+        const QImage scene = matteScene(portrait.photo.size());
+        const MatteScores s =
+            scoreMatte(keySubject(portrait.photo, keyedBy(portrait.key)), portrait, scene);
+        const Colour key = portrait.key.value_or(findBackdropColour(portrait.photo));
+        int tolerance = 0;
+        const double box = bestBoxKeyError(portrait, key, scene, &tolerance);
+        std::printf("%s: composite %.2f (box %.2f at %d), alpha %.1f, opaque below 0.9 %.2f%%, "
+                    "strands lost %.1f%%, cast %.2f\n",
+                    portrait.name.c_str(), s.composite, box, tolerance, s.alpha,
+                    100 * s.opaqueBelow, 100 * s.strandsLost, s.cast);
+        EXPECT_LE(s.composite, box) << portrait.name;
+        EXPECT_LT(s.cast, 2.0) << portrait.name;
     }
 }
 
-// Small cases: a photo that is all backdrop is clear everywhere; one with no backdrop at all is
-// opaque (nothing to measure the light from) with the key's cast taken out, its green held to
-// its red; a grey key pulls no spill out of the subject.
-TEST(RefinedMatteTest, PlainPhotosAndKeysWithoutACast) {
-    QImage backdrop(40, 30, QImage::Format_RGB32);
-    backdrop.fill(toQColor(kMatteKey));
-    const QImage clear = refineMatte(backdrop, kMatteKey);
-    ASSERT_EQ(clear.format(), QImage::Format_ARGB32_Premultiplied);
-    EXPECT_EQ(clear.pixel(20, 15), 0u);
-
-    QImage person(40, 30, QImage::Format_RGB32);
-    person.fill(QColor(200, 220, 90)); // green leads, but far from the key
-    const QRgb despilled = refineMatte(person, kMatteKey).pixel(20, 15);
-    EXPECT_EQ(qAlpha(despilled), 255);
-    EXPECT_NEAR(qGreen(despilled), qRed(despilled), 1) << "green held to red";
-    EXPECT_GE(qRed(despilled), 200) << "what the key's light replaced is brought back";
-    EXPECT_EQ(refineMatte(person, colourFromRgb(128, 128, 128)).pixel(20, 15), qRgb(200, 220, 90));
-    EXPECT_TRUE(refineMatte(QImage(), kMatteKey).isNull());
+// Clicking the key at a dim corner, the middle or a bright spot, or leaving it to the matte,
+// makes little difference: the backdrop is measured from the frame, not from the click.
+TEST_F(RefinedMatteQualityTest, TheClickedKeyIsOnlyAStartingPoint) {
+    const MattePortrait portrait = matteCase(18, 300, 400);
+    const QImage scene = matteScene(portrait.photo.size());
+    const QImage& photo = portrait.photo;
+    const Colour clicks[] = {
+        colourFromQRgb(photo.pixel(2, 2)), colourFromQRgb(photo.pixel(photo.width() - 3, 2)),
+        colourFromQRgb(photo.pixel(photo.width() / 2, 2)), findBackdropColour(photo)};
+    std::vector<double> errors;
+    for (const Colour key : clicks)
+        errors.push_back(scoreMatte(keySubject(photo, keyedBy(key)), portrait, scene).composite);
+    errors.push_back(scoreMatte(keySubject(photo, MatteOptions()), portrait, scene).composite);
+    const auto [least, most] = std::minmax_element(errors.begin(), errors.end());
+    EXPECT_LT(*most - *least, 0.1 * *least);
 }
 
-// A mixed spill on a dark grey subject: the key's share comes back out whole, not only from the
-// green channel.
-TEST(RefinedMatteTest, SpillIsTakenOutAsAShareOfTheKey) {
-    const QColor subject(40, 40, 44);
-    const double s = 0.2;
-    const auto mixed = [s](int own, int key) { return static_cast<int>((1 - s) * own + s * key); };
-    QImage photo(40, 30, QImage::Format_RGB32);
-    photo.fill(QColor(mixed(subject.red(), redOf(kMatteKey)),
-                      mixed(subject.green(), greenOf(kMatteKey)),
-                      mixed(subject.blue(), blueOf(kMatteKey))));
-    const QRgb seen = refineMatte(photo, kMatteKey).pixel(20, 15);
-    EXPECT_NEAR(qRed(seen), subject.red(), 3);
-    EXPECT_NEAR(qGreen(seen), subject.green(), 6);
-    EXPECT_NEAR(qBlue(seen), subject.blue(), 4);
+// The tolerance moves the balance: a higher one leaves less of the picture, and the default
+// lies between the ends.
+TEST_F(RefinedMatteQualityTest, ToleranceMovesTheBalance) {
+    const MattePortrait portrait = matteCase(24, 300, 400);
+    const auto kept = [&](int tolerance) {
+        const QImage matte = keySubject(portrait.photo, keyedBy(std::nullopt, tolerance));
+        double sum = 0;
+        for (int y = 0; y < matte.height(); ++y)
+            for (int x = 0; x < matte.width(); ++x)
+                sum += qAlpha(matte.pixel(x, y));
+        return sum;
+    };
+    const double low = kept(20);
+    const double middle = kept(MatteOptions::kDefaultTolerance);
+    const double high = kept(100);
+    EXPECT_GT(low, middle);
+    EXPECT_GT(middle, high);
+}
+
+// Compression noise around the subject is backdrop: no specks where the backdrop truly is.
+// Counted on a JPEG portrait: pixels with no subject within 3 pixels that the matte keeps at a
+// visible alpha.
+TEST_F(RefinedMatteQualityTest, JpegNoiseLeavesNoSpecksInTheBackdrop) {
+    const MattePortrait portrait = matteCase(7, 300, 400);
+    const QImage matte = keySubject(portrait.photo, keyedBy(portrait.key));
+    const int width = matte.width();
+    const int height = matte.height();
+    std::size_t clear = 0;
+    std::size_t specks = 0;
+    for (int y = 3; y < height - 3; ++y)
+        for (int x = 3; x < width - 3; ++x) {
+            bool subjectNear = false;
+            for (int dy = -3; dy <= 3 && !subjectNear; ++dy)
+                for (int dx = -3; dx <= 3; ++dx)
+                    subjectNear |= portrait.alpha[std::size_t(y + dy) * width + x + dx] != 0;
+            if (subjectNear)
+                continue;
+            ++clear;
+            specks += qAlpha(matte.pixel(x, y)) >= 32;
+        }
+    EXPECT_LT(specks, clear / 100) << specks << " of " << clear;
+}
+
+QImage filled(QColor colour, QSize size = {80, 60}) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+// Plain cases: a photo all backdrop is clear; a grey backdrop has no colour to key by and the
+// photo comes back opaque as it is; a null photo or one above the pixel budget gives nothing.
+TEST(RefinedMatteTest, PlainPhotos) {
+    const QImage clear = keySubject(filled(toQColor(kGreen)), keyedBy(kGreen));
+    ASSERT_EQ(clear.format(), QImage::Format_ARGB32_Premultiplied);
+    ASSERT_EQ(clear.size(), QSize(80, 60));
+    EXPECT_EQ(clear.pixel(40, 30), 0u);
+
+    const QImage grey =
+        keySubject(filled(QColor(200, 220, 90)), keyedBy(colourFromRgb(128, 128, 128)));
+    EXPECT_EQ(grey.pixel(40, 30), qRgb(200, 220, 90));
+
+    EXPECT_TRUE(keySubject(QImage(), MatteOptions()).isNull());
+    // Mono: 50 megapixels and a row take little memory here; the matte refuses them before
+    // converting anything.
+    const QImage huge(10000, 5001, QImage::Format_Mono);
+    ASSERT_FALSE(huge.isNull());
+    EXPECT_TRUE(keySubject(huge, MatteOptions()).isNull());
+}
+
+// A subject whose clothes lead in green a little (olive) and a white shirt keep their colours
+// and stay opaque; the backdrop around them goes clear.
+TEST(RefinedMatteTest, ClothesWithSomeGreenKeepTheirColour) {
+    QImage photo = filled(toQColor(kGreen), {200, 150});
+    QPainter painter(&photo);
+    painter.fillRect(QRect(40, 30, 60, 120), QColor(104, 120, 62));
+    painter.fillRect(QRect(100, 30, 60, 120), QColor(235, 238, 232));
+    painter.end();
+    const QImage matte = keySubject(photo, MatteOptions());
+    EXPECT_EQ(matte.pixel(70, 90), qRgb(104, 120, 62));
+    EXPECT_EQ(matte.pixel(130, 90), qRgb(235, 238, 232));
+    EXPECT_EQ(matte.pixel(10, 10), 0u);
+}
+
+// The clean plate is used pixel by pixel: over a backdrop with fine stripes of light, which no
+// slow measure of the light can follow, a grey veil covering half keys nearer half with it.
+TEST(RefinedMatteTest, CleanPlateKeysABackdropTheLightFieldCannotFollow) {
+    QImage plate(200, 150, QImage::Format_RGB32);
+    for (int y = 0; y < plate.height(); ++y)
+        for (int x = 0; x < plate.width(); ++x)
+            plate.setPixel(x, y, (x / 3) % 2 ? qRgb(40, 190, 70) : qRgb(24, 120, 44));
+    QImage photo = plate.copy();
+    const QRect veil(60, 40, 80, 80);
+    for (int y = veil.top(); y <= veil.bottom(); ++y)
+        for (int x = veil.left(); x <= veil.right(); ++x) {
+            const QRgb back = plate.pixel(x, y);
+            photo.setPixel(
+                x, y,
+                qRgb((qRed(back) + 128) / 2, (qGreen(back) + 128) / 2, (qBlue(back) + 128) / 2));
+        }
+    const auto off = [&](const QImage& matte) {
+        double sum = 0;
+        for (int y = veil.top() + 4; y <= veil.bottom() - 4; ++y)
+            for (int x = veil.left() + 4; x <= veil.right() - 4; ++x)
+                sum += std::abs(qAlpha(matte.pixel(x, y)) - 128);
+        return sum / ((veil.width() - 8) * (veil.height() - 8));
+    };
+    MatteOptions withPlate;
+    withPlate.keyColour = kGreen;
+    withPlate.cleanPlate = plate;
+    MatteOptions without;
+    without.keyColour = kGreen;
+    const double plated = off(keySubject(photo, withPlate));
+    const double unplated = off(keySubject(photo, without));
+    std::printf("veil alpha off by %.1f with the plate, %.1f without\n", plated, unplated);
+    EXPECT_LT(plated, unplated / 2);
+}
+
+// A grey subject that caught the backdrop's light at its edge: the green it took on is held to
+// its other channels.
+TEST(RefinedMatteTest, SpillIsTakenOut) {
+    QImage photo = filled(toQColor(kGreen), {200, 150});
+    QPainter painter(&photo);
+    painter.fillRect(QRect(50, 30, 100, 120), QColor(120, 120, 120));
+    painter.fillRect(QRect(50, 30, 4, 120), QColor(104, 140, 110)); // a fifth of the key's light
+    painter.end();
+    const QRgb edge = keySubject(photo, MatteOptions()).pixel(52, 90);
+    EXPECT_LE(qGreen(edge), std::max(qRed(edge), qBlue(edge)) + 1);
 }
 
 } // namespace

@@ -1,43 +1,59 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include <QImage>
 
 #include "imaging/colour.h"
 
-// Portraits painted with their truth, to measure how well a key recovers a subject: what the
-// camera saw (the subject over an unevenly lit backdrop, its edges tinted by the backdrop's
-// spill), the subject's true colours and its true alpha.
+// Portraits with their truth, to measure how well a key recovers a subject. Each is built at
+// run time from real photographs (the sample photos of scikit-image: a face, hair, fabrics) and
+// generated alpha: hard outlines, loose hair strands, a see-through veil, a hand blurred by
+// motion; over a green or blue backdrop with uneven light, cloth wrinkles, spill and noise.
 struct MattePortrait {
-    QImage photo;                    // Format_RGB32
-    QImage colour;                   // Format_RGB32, the subject without spill
-    std::vector<std::uint8_t> alpha; // one byte a pixel, rows top down
+    std::string name;
+    QImage photo;                        // Format_RGB32, what the camera saw
+    QImage colour;                       // Format_RGB32, the subject's true colour, no spill
+    std::vector<std::uint8_t> alpha;     // the true alpha, one byte a pixel, rows top down
+    std::vector<std::uint8_t> strands;   // 1 on see-through hair strand pixels
+    std::vector<std::uint8_t> spillFree; // 1 where no backdrop light fell on the subject
+    QImage cleanPlate;                   // the empty backdrop, shot again (its own noise)
+    std::optional<Colour> key;           // the key colour as picked; none: found automatically
+    std::string pick;                    // how the key was picked
+    bool jpeg = false;                   // the photo went through JPEG quality 85, 4:2:0
+    bool heldOut = false;                // kept out of every tuning
 };
 
-// The backdrop colour the portraits were shot against.
-constexpr Colour kMatteKey = colourFromRgb(40, 190, 70);
+// How many cases the set has: each portrait as PNG and as JPEG.
+int matteCaseCount();
 
-// Six 1200 x 1600 portraits: soft hair-like strands, a see-through scarf, different hair, skin
-// and clothes, each from its own seed.
-std::vector<MattePortrait> mattePortraits();
+// Case `index` (0 to matteCaseCount() - 1), `width` x `height` pixels (3:4 portraits).
+MattePortrait matteCase(int index, int width = 600, int height = 800);
 
-// The portrait as a camera's JPEG of it (quality 88, chroma at half resolution): compression
-// noise around the subject's edges, the truth unchanged.
-MattePortrait asJpeg(const MattePortrait& portrait);
+// Whether the scikit-image sample photos the set is built from are installed.
+bool mattePhotosAvailable();
 
 // The scene the subjects are laid over to measure them: colourful and unlike the backdrop.
 QImage matteScene(QSize size);
 
-// Mean absolute difference per channel between a composite and the true composite of the
-// portrait over the scene.
-double compositeError(const QImage& composite, const MattePortrait& portrait, const QImage& scene);
-
-// The error of the box key (a pixel is backdrop when each channel lies strictly within the
-// tolerance of the key's) at the tolerance that gives the least error; `tolerance` receives it.
-double bestBoxKeyError(const MattePortrait& portrait, const QImage& scene,
-                       int* tolerance = nullptr);
-
-// A premultiplied matte laid over the scene.
+// A matte (premultiplied or straight ARGB) laid over the scene.
 QImage compositeOver(const QImage& matte, const QImage& scene);
+
+struct MatteScores {
+    double composite = 0;   // mean absolute error per channel of the composite, levels
+    double alpha = 0;       // mean absolute alpha error, levels of 255
+    double opaqueBelow = 0; // share of truly opaque pixels left below alpha 0.9
+    double strandsLost = 0; // share of strand pixels left below half their true alpha
+    double cast = 0;        // largest mean shift of a channel over opaque pixels without spill
+};
+
+// The scores of a matte of the portrait (premultiplied or straight ARGB of its size).
+MatteScores scoreMatte(const QImage& matte, const MattePortrait& portrait, const QImage& scene);
+
+// The box key (a pixel is backdrop when each channel lies strictly within the tolerance of the
+// key's) at the tolerance that gives the least composite error; `tolerance` receives it.
+double bestBoxKeyError(const MattePortrait& portrait, Colour key, const QImage& scene,
+                       int* tolerance = nullptr);

@@ -63,7 +63,8 @@ QRect defaultIdCrop(const QImage& photo, Colour keyColour) {
         clampIdCrop(whole.translated((photo.width() - whole.width()) / 2, 0), photo.size());
     const double scale = double(kSearchWidth) / photo.width();
     const QImage small = photo.scaledToWidth(kSearchWidth, Qt::SmoothTransformation);
-    const std::vector<RowSpan> rows = subjectRows(refineMatte(small, keyColour));
+    const std::vector<RowSpan> rows =
+        subjectRows(keySubject(small, {keyColour, MatteOptions::kDefaultTolerance, {}}));
     // The top of the head: the first row with a few subject pixels together.
     const int minimum = std::max(2, kSearchWidth / 100);
     const auto top = std::find_if(rows.begin(), rows.end(),
@@ -113,6 +114,7 @@ QImage idPhoto(const QImage& photo, QRect crop, Colour keyColour, const QColor& 
     const QImage framed(source.constScanLine(frame.top()) + frame.left() * 4, frame.width(),
                         frame.height(), source.bytesPerLine(), source.format());
     const QImage cut = framed.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    QPainter(&result).drawImage(0, 0, refineMatte(cut, keyColour));
+    QPainter(&result).drawImage(0, 0,
+                                keySubject(cut, {keyColour, MatteOptions::kDefaultTolerance, {}}));
     return result;
 }

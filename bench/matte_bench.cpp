@@ -1,0 +1,53 @@
+// The calibrated matte beside a plain copy of the same frame, at a phone photo's size and a
+// 12-megapixel camera's.
+#include <map>
+#include <utility>
+
+#include <QGuiApplication>
+#include <QImage>
+
+#include <benchmark/benchmark.h>
+
+#include "imaging/refined_matte.h"
+#include "matte_portraits.h"
+
+namespace {
+
+// A held-out portrait of the ground-truth set brought to the frame's size.
+const QImage& frame(int width, int height) {
+    static std::map<std::pair<int, int>, QImage> frames;
+    QImage& image = frames[{width, height}];
+    if (image.isNull())
+        image = matteCase(3).photo.scaled(width, height, Qt::IgnoreAspectRatio,
+                                          Qt::SmoothTransformation);
+    return image;
+}
+
+void BM_CopyFrame(benchmark::State& state) {
+    const QImage& photo = frame(int(state.range(0)), int(state.range(1)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(photo.copy());
+}
+
+void BM_KeySubject(benchmark::State& state) {
+    const QImage& photo = frame(int(state.range(0)), int(state.range(1)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(keySubject(photo, MatteOptions()));
+}
+
+void sizes(benchmark::internal::Benchmark* b) {
+    b->Args({1200, 1600})->Args({4000, 3000})->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+BENCHMARK(BM_CopyFrame)->Apply(sizes);
+BENCHMARK(BM_KeySubject)->Apply(sizes);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

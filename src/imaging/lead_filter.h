@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <QImage>
+
+// The colour difference a key works from (the backdrop's leading channel less the larger of the
+// other two), cleaned of noise and brought to full resolution with the luma as a guide: within a
+// few pixels a subject's edge mixes two colours, and any two colours' mixes have their
+// difference linear in their luma. The line is fitted on the photo at half resolution (where
+// 4:2:0 JPEG chroma has its detail), regularised by the luma's noise so that flat parts take
+// their mean, and read at each pixel through the pixel's own luma: strands one pixel wide keep
+// the difference their luma shows. (A fast guided filter.)
+class LeadFilter {
+public:
+    // `screen` is the leading channel (0 red, 1 green, 2 blue); `lumaNoise` the standard
+    // deviation of the luma's noise.
+    LeadFilter(const QImage& rgb, int screen, float lumaNoise);
+
+    // The filtered difference along row `y` of the photo it was made from.
+    void row(int y, float* lead) const;
+
+private:
+    void fit(const std::vector<float>& luma, const std::vector<float>& lead, float regular);
+    void coefficientsRow(int y, std::vector<float>& slope, std::vector<float>& offset) const;
+
+    const QImage& rgb_;
+    int screen_;
+    int halfWidth_;
+    int halfHeight_;
+    std::vector<float> slope_;  // half resolution
+    std::vector<float> offset_; // half resolution
+};

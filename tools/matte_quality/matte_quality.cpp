@@ -1,0 +1,220 @@
+// Writes the ground-truth portraits to a folder for other keyers and scores what they made:
+//   matte_quality write SET_FOLDER
+//   matte_quality report RESULTS_FOLDER
+//   matte_quality show CASE_INDEX PNG_FILE   (photo, true alpha, this matte's alpha)
+// `write` puts each case's photo (PNG, or the JPEG file itself) in SET_FOLDER with cases.txt:
+// one line a case, "name photo-file key-RRGGBB screen held-out" (the key as picked, or for
+// automatic picks the border's colour a user would click). `report` scores every folder
+// RESULTS_FOLDER/<keyer>@<setting>/ of RGBA PNGs named after the cases, alongside this
+// program's matte (booth defaults; with the clean plate) and the box key at its best tolerance,
+// and prints Markdown tables: each keyer with the one setting best on the tuning half, and
+// tuned per picture, figures on the held-out half.
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLoggingCategory>
+
+#include "imaging/refined_matte.h"
+#include "matte_portraits.h"
+
+namespace {
+
+std::string hexOf(Colour c) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02X%02X%02X", redOf(c), greenOf(c), blueOf(c));
+    return text;
+}
+
+Colour peerKey(const MattePortrait& p) {
+    return p.key ? *p.key : findBackdropColour(p.photo);
+}
+
+int write(const QString& folder) {
+    QDir().mkpath(folder);
+    QFile list(folder + "/cases.txt");
+    if (!list.open(QIODevice::WriteOnly))
+        return 1;
+    for (int i = 0; i < matteCaseCount(); ++i) {
+        const MattePortrait p = matteCase(i);
+        const QString name = QString::fromStdString(p.name);
+        // JPEG cases too as a lossless copy of the decoded photo: every keyer reads the same
+        // pixels.
+        const QString file = name + ".png";
+        p.photo.save(folder + "/" + file);
+        const Colour key = peerKey(p);
+        const char* screen = greenOf(key) > blueOf(key) ? "green" : "blue";
+        list.write((p.name + " " + file.toStdString() + " " + hexOf(key) + " " + screen + " " +
+                    (p.heldOut ? "1" : "0") + "\n")
+                       .c_str());
+        std::printf("wrote %s\n", p.name.c_str());
+    }
+    return 0;
+}
+
+struct Row {
+    std::vector<MatteScores> cases; // by case index
+};
+
+double mean(const std::vector<MatteScores>& cases, const std::vector<int>& which,
+            double MatteScores::*field) {
+    double sum = 0;
+    for (int i : which)
+        sum += cases[i].*field;
+    return which.empty() ? 0 : sum / which.size();
+}
+
+void printSummary(const std::map<std::string, std::vector<MatteScores>>& rows,
+                  const std::vector<int>& heldOut) {
+    std::printf("\n| keyer | composite | alpha | opaque < 0.9 | strands lost | cast |\n"
+                "|---|---|---|---|---|---|\n");
+    for (const auto& [label, cases] : rows)
+        std::printf("| %s | %.2f | %.2f | %.2f%% | %.1f%% | %.2f |\n", label.c_str(),
+                    mean(cases, heldOut, &MatteScores::composite),
+                    mean(cases, heldOut, &MatteScores::alpha),
+                    100 * mean(cases, heldOut, &MatteScores::opaqueBelow),
+                    100 * mean(cases, heldOut, &MatteScores::strandsLost),
+                    mean(cases, heldOut, &MatteScores::cast));
+}
+
+int report(const QString& results) {
+    std::vector<MattePortrait> cases;
+    for (int i = 0; i < matteCaseCount(); ++i)
+        cases.push_back(matteCase(i));
+    const QImage scene = matteScene(cases.front().photo.size());
+    std::vector<int> tuning, heldOut;
+    for (int i = 0; i < int(cases.size()); ++i)
+        (cases[i].heldOut ? heldOut : tuning).push_back(i);
+
+    std::map<std::string, std::vector<MatteScores>> rows;
+    std::map<std::string, std::vector<int>> boxTolerance;
+    for (const MattePortrait& p : cases) {
+        MatteOptions options;
+        options.keyColour = p.key;
+        rows["lumivex matte"].push_back(scoreMatte(keySubject(p.photo, options), p, scene));
+        options.cleanPlate = p.cleanPlate;
+        rows["lumivex matte + clean plate"].push_back(
+            scoreMatte(keySubject(p.photo, options), p, scene));
+        int tolerance = 0;
+        MatteScores box;
+        box.composite = bestBoxKeyError(p, peerKey(p), scene, &tolerance);
+        rows["box key, best tolerance per picture"].push_back(box);
+        boxTolerance["box"].push_back(tolerance);
+    }
+
+    // Peers: every setting folder scored, then the one setting best on the tuning half.
+    std::map<std::string, std::map<std::string, std::vector<MatteScores>>> peers;
+    const QDir root(results);
+    for (const QString& folder : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const int at = folder.indexOf('@');
+        if (at < 0)
+            continue;
+        std::vector<MatteScores>& scores =
+            peers[folder.left(at).toStdString()][folder.mid(at + 1).toStdString()];
+        for (const MattePortrait& p : cases) {
+            const QImage out(root.filePath(folder + "/" + QString::fromStdString(p.name) + ".png"));
+            MatteScores s;
+            if (out.size() == p.photo.size())
+                s = scoreMatte(out, p, scene);
+            else
+                s.composite = s.alpha = 1e9;
+            scores.push_back(s);
+        }
+    }
+    for (const auto& [peer, settings] : peers) {
+        std::string best;
+        double bestMean = 1e18;
+        for (const auto& [setting, scores] : settings) {
+            const double m = mean(scores, tuning, &MatteScores::composite);
+            if (m < bestMean)
+                bestMean = m, best = setting;
+        }
+        rows[peer + " one setting (" + best + ")"] = settings.at(best);
+        std::vector<MatteScores> tuned(cases.size());
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            double least = 1e18;
+            for (const auto& [setting, scores] : settings)
+                if (scores[i].composite < least)
+                    least = scores[i].composite, tuned[i] = scores[i];
+        }
+        rows[peer + " tuned per picture"] = tuned;
+    }
+
+    std::printf("## Held-out cases, one row a case (composite error, levels)\n\n| case |");
+    for (const auto& [label, _] : rows)
+        std::printf(" %s |", label.c_str());
+    std::printf("\n|---|");
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        std::printf("---|");
+    std::printf("\n");
+    for (int i : heldOut) {
+        std::printf("| %s |", cases[i].name.c_str());
+        for (const auto& [label, scores] : rows)
+            std::printf(" %.2f |", scores[i].composite);
+        std::printf("\n");
+    }
+    std::printf(
+        "\n## This matte, every case\n\n| case | held out | composite | alpha | opaque < 0.9 "
+        "| strands lost | cast |\n|---|---|---|---|---|---|---|\n");
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const MatteScores& m = rows.at("lumivex matte")[i];
+        std::printf("| %s | %s | %.2f | %.2f | %.2f%% | %.1f%% | %.2f |\n", cases[i].name.c_str(),
+                    cases[i].heldOut ? "yes" : "no", m.composite, m.alpha, 100 * m.opaqueBelow,
+                    100 * m.strandsLost, m.cast);
+    }
+    std::printf("\n## Means over the %zu held-out cases\n", heldOut.size());
+    printSummary(rows, heldOut);
+    std::printf("\n## Means over the %zu tuning cases\n", tuning.size());
+    printSummary(rows, tuning);
+    return 0;
+}
+
+// One case's photo, true alpha and this program's alpha side by side, for looking at.
+int show(int index, const QString& file) {
+    const MattePortrait p = matteCase(index);
+    MatteOptions options;
+    options.keyColour = p.key;
+    const QImage matte = keySubject(p.photo, options);
+    const int w = p.photo.width();
+    QImage sheet(3 * w, p.photo.height(), QImage::Format_RGB32);
+    for (int y = 0; y < p.photo.height(); ++y)
+        for (int x = 0; x < w; ++x) {
+            const int truth = p.alpha[std::size_t(y) * w + x];
+            const int a = qAlpha(matte.pixel(x, y));
+            sheet.setPixel(x, y, p.photo.pixel(x, y));
+            sheet.setPixel(w + x, y, qRgb(truth, truth, truth));
+            sheet.setPixel(2 * w + x, y, qRgb(a, a, a));
+        }
+    std::printf("%s\n", p.name.c_str());
+    // The hair: the top quarter of the three panels, twice as large.
+    const QImage hair = sheet.copy(0, 0, sheet.width(), sheet.height() / 4)
+                            .scaled(2 * sheet.width(), sheet.height() / 2);
+    return sheet.save(file) && hair.save(QString(file).replace(".png", "-hair.png")) ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    // scikit-image's photos carry a colour profile libpng warns about on every read.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio.warning=false"));
+    if (!mattePhotosAvailable()) {
+        std::fprintf(stderr, "scikit-image's sample photos are missing (python3-skimage)\n");
+        return 1;
+    }
+    const QStringList args = app.arguments();
+    if (args.size() == 3 && args[1] == "write")
+        return write(args[2]);
+    if (args.size() == 4 && args[1] == "show")
+        return show(args[2].toInt(), args[3]);
+    if (args.size() == 3 && args[1] == "report")
+        return report(args[2]);
+    std::fprintf(stderr, "usage: matte_quality write SET_FOLDER | report RESULTS_FOLDER\n");
+    return 2;
+}
