@@ -9,6 +9,6 @@ build="$root/build/release"
 "$root/scripts/install-deps.sh"
 run_step "Configuring" release-configure \
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMIVEX_BUILD_TESTS=OFF
-run_step "Building" release-build cmake --build "$build" --target lumivex
+run_step "Building" release-build cmake --build "$build" --target lumivex lumivex-key
 echo "Starting Lumivex"
 exec "$build/src/app/lumivex"

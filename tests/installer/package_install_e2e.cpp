@@ -172,6 +172,7 @@ TEST_F(PackageInstallTest, InstallsTheBuiltPackageAndTheProgramComesUp) {
     const std::vector<PackedFile> files = packedFiles(package());
     ASSERT_FALSE(files.empty());
     bool programPacked = false;
+    bool keyerPacked = false;
     for (const PackedFile& file : files) {
         SCOPED_TRACE(file.name.toStdString());
         EXPECT_TRUE(file.name.startsWith("Lumivex/"));
@@ -180,8 +181,10 @@ TEST_F(PackageInstallTest, InstallsTheBuiltPackageAndTheProgramComesUp) {
         EXPECT_EQ(crcOf(installed), file.crc);
         EXPECT_TRUE(QFileInfo(installed).permissions() & QFileDevice::WriteOwner);
         programPacked = programPacked || file.name == "Lumivex/lumivex";
+        keyerPacked = keyerPacked || file.name == "Lumivex/lumivex-key";
     }
     EXPECT_TRUE(programPacked);
+    EXPECT_TRUE(keyerPacked);
     ASSERT_FALSE(kDataFiles.isEmpty());
     for (const QString& data : kDataFiles) {
         const QString name = QFileInfo(data).fileName();
@@ -191,7 +194,8 @@ TEST_F(PackageInstallTest, InstallsTheBuiltPackageAndTheProgramComesUp) {
         }));
         EXPECT_EQ(crcOf(product + "/" + name), crcOf(data));
     }
-    EXPECT_EQ(QFileInfo(product + "/lumivex").permissions() & kExecutable, kExecutable);
+    for (const char* program : {"/lumivex", "/lumivex-key"})
+        EXPECT_EQ(QFileInfo(product + program).permissions() & kExecutable, kExecutable) << program;
     EXPECT_TRUE(QFile::exists(product + "/bz.html"));
     EXPECT_EQ(QFileInfo(product + "/bz.html").permissions() & kExecutable,
               QFileDevice::Permissions());

@@ -4,6 +4,8 @@
 
 #include <gif_lib.h>
 
+#include "imaging/codecs/gif_palette.h"
+
 namespace {
 
 int appendBytes(GifFileType* gif, const GifByteType* data, int length) {
@@ -57,8 +59,7 @@ bool writeFrame(GifFileType* gif, const QImage& indexed, const ColorMapObject* m
 std::vector<std::uint8_t> encodeGif(const QImage& image) {
     if (image.isNull())
         return {};
-    const QImage indexed = image.convertToFormat(QImage::Format_RGB32)
-                               .convertToFormat(QImage::Format_Indexed8, Qt::DiffuseDither);
+    const QImage indexed = indexedForGif(image);
     const ColourMap map = colourMapOf(indexed);
     if (!map)
         return {};
