@@ -73,6 +73,17 @@ TiledMask::Tile TiledMask::encode(const QImage& image, const QRect& rect, TileAc
         uniform = allBytesAre(pixelsAt(image, rect.left(), y), rowBytes, first);
     if (uniform)
         return {Kind::Uniform, first, nullptr};
+    if (isGreys(image, rect)) {
+        const std::size_t width = static_cast<std::size_t>(rect.width());
+        std::vector<std::uint8_t> greys(width * rect.height());
+        std::uint8_t* out = greys.data();
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            const std::uint8_t* p = pixelsAt(image, rect.left(), y);
+            for (std::size_t x = 0; x < width; ++x)
+                *out++ = p[x * kChannels];
+        }
+        return {Kind::Greys, 0, account.store(std::move(greys))};
+    }
     std::vector<std::uint8_t> bytes(rowBytes * rect.height());
     for (int y = rect.top(); y <= rect.bottom(); ++y)
         std::memcpy(bytes.data() + (y - rect.top()) * rowBytes, pixelsAt(image, rect.left(), y),
@@ -80,14 +91,42 @@ TiledMask::Tile TiledMask::encode(const QImage& image, const QRect& rect, TileAc
     return {Kind::Pixels, 0, account.store(std::move(bytes))};
 }
 
+// Whether every pixel has blue = green = red.
+bool TiledMask::isGreys(const QImage& image, const QRect& rect) {
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        const std::uint8_t* p = pixelsAt(image, rect.left(), y);
+        unsigned difference = 0;
+        for (int x = 0; x < rect.width(); ++x, p += kChannels)
+            difference |= (p[0] ^ p[1]) | (p[0] ^ p[2]);
+        if (difference != 0)
+            return false;
+    }
+    return true;
+}
+
 bool TiledMask::matches(const Tile& tile, const QImage& image, const QRect& rect) {
-    const std::size_t rowBytes = static_cast<std::size_t>(rect.width()) * kChannels;
+    const std::size_t width = static_cast<std::size_t>(rect.width());
+    const std::size_t rowBytes = width * kChannels;
     for (int y = rect.top(); y <= rect.bottom(); ++y) {
         const std::uint8_t* p = pixelsAt(image, rect.left(), y);
         const std::size_t row = static_cast<std::size_t>(y - rect.top());
-        const bool same = tile.kind == Kind::Uniform
-                              ? allBytesAre(p, rowBytes, tile.value)
-                              : std::memcmp(p, tile.data->data() + row * rowBytes, rowBytes) == 0;
+        bool same = true;
+        switch (tile.kind) {
+        case Kind::Uniform:
+            same = allBytesAre(p, rowBytes, tile.value);
+            break;
+        case Kind::Greys: {
+            const std::uint8_t* greys = tile.data->data() + row * width;
+            unsigned difference = 0;
+            for (std::size_t x = 0; x < width; ++x, p += kChannels)
+                difference |= (p[0] ^ greys[x]) | (p[1] ^ greys[x]) | (p[2] ^ greys[x]);
+            same = difference == 0;
+            break;
+        }
+        case Kind::Pixels:
+            same = std::memcmp(p, tile.data->data() + row * rowBytes, rowBytes) == 0;
+            break;
+        }
         if (!same)
             return false;
     }
@@ -172,8 +211,14 @@ void TiledMask::writeRow(int y, int first, int end, std::uint8_t* out) const {
             column = next;
             continue;
         }
-        const std::size_t rowBytes = static_cast<std::size_t>(width) * kChannels;
-        std::memcpy(at, tile.data->data() + row * rowBytes, rowBytes);
+        if (tile.kind == Kind::Greys) {
+            const std::uint8_t* greys = tile.data->data() + row * static_cast<std::size_t>(width);
+            for (int x = 0; x < width; ++x, at += kChannels)
+                at[0] = at[1] = at[2] = greys[x];
+        } else {
+            const std::size_t rowBytes = static_cast<std::size_t>(width) * kChannels;
+            std::memcpy(at, tile.data->data() + row * rowBytes, rowBytes);
+        }
         ++column;
     }
 }

@@ -47,17 +47,19 @@ public:
     std::size_t gridBytes() const { return tiles_.capacity() * sizeof(Tile); }
 
 private:
-    enum class Kind : std::uint8_t { Uniform, Pixels };
+    // Uniform: one grey, held as `value`. Greys: one byte a pixel. Pixels: three bytes a pixel.
+    enum class Kind : std::uint8_t { Uniform, Greys, Pixels };
     struct Tile {
         Kind kind = Kind::Uniform;
         std::uint8_t value = 0;  // the one byte of a uniform tile
-        TileAccount::Block data; // the pixels of the other kinds
+        TileAccount::Block data; // the pixels of the other kinds, row after row
     };
 
     TiledMask(int width, int height);
     QRect tileRect(std::size_t index) const;
     static Tile encode(const QImage& image, const QRect& rect, TileAccount& account);
     static bool matches(const Tile& tile, const QImage& image, const QRect& rect);
+    static bool isGreys(const QImage& image, const QRect& rect);
     static bool sameTile(const Tile& a, const Tile& b);
     // One image row across the columns [first, end); `out` is where column `first` starts.
     void writeRow(int y, int first, int end, std::uint8_t* out) const;

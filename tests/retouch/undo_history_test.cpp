@@ -71,6 +71,44 @@ TEST(UndoHistoryTest, TwentyBandsAtDepthTwentyCostLittleBeyondTheMasks) {
     EXPECT_FALSE(history.canUndo());
 }
 
+// A zig-zag of thin lines down the whole mask in one grey: every tile gets pixels of two greys.
+QRect paintZigZag(QImage& image, int grey, int width) {
+    QPainter painter(&image);
+    painter.setPen(QPen(QColor(grey, grey, grey), width));
+    const int step = image.height() / 48; // 16 rows of tiles: three lines across each
+    for (int y = 0; y < image.height(); y += step)
+        painter.drawLine(y / step % 2 ? image.width() - 1 : 0, y,
+                         y / step % 2 ? 0 : image.width() - 1, y + step);
+    return image.rect();
+}
+
+// Mask tiles are held at one byte a pixel: 20 steps that each change every tile of both masks
+// cost at most one byte per mask pixel per step (three bytes a pixel before).
+TEST(UndoHistoryTest, FullMaskStepsCostOneBytePerPixel) {
+    QImage working = keyedMask(kWorking.size());
+    QImage output = keyedMask(kOutput.size());
+    UndoHistory history;
+    ASSERT_TRUE(history.begin(20, working, output));
+    std::vector<ImageBytes> states;
+    for (int stroke = 0; stroke < 20; ++stroke) {
+        const int grey = stroke % 2 ? 60 : 200;
+        const QRect w = paintZigZag(working, grey, 2);
+        const QRect o = paintZigZag(output, grey, 4);
+        ASSERT_TRUE(history.record({working, output, w, o}));
+        ASSERT_EQ(history.current().working.differingArea(history.undoState().working), w)
+            << "every tile changed";
+        states.push_back(imageBytesFromQImage(output));
+    }
+    const std::size_t maskPixels = std::size_t(kWorking.width()) * kWorking.height() +
+                                   std::size_t(kOutput.width()) * kOutput.height();
+    std::size_t grids =
+        history.current().working.gridBytes() + history.current().output.gridBytes();
+    EXPECT_LE(history.memoryBytes(), 21 * (maskPixels + grids))
+        << "the entry state and 20 steps, one byte a pixel";
+    for (int i = 18; i >= 0; --i)
+        EXPECT_EQ(history.undo().output.toImageBytes(), states[std::size_t(i)]);
+}
+
 TEST(UndoHistoryTest, RunningOutOfMemoryKeepsTheHistoryAsItWas) {
     QImage working = keyedMask(kWorking.size());
     QImage output = keyedMask(kOutput.size());
