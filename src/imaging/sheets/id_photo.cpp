@@ -55,7 +55,7 @@ QRect clampIdCrop(QRect crop, QSize photo) {
     return {QPoint(left, top), size};
 }
 
-QRect defaultIdCrop(const QImage& photo, Colour keyColour) {
+QRect defaultIdCrop(const QImage& photo, Colour keyColour, const MatteOptions* matte) {
     if (photo.isNull())
         return {};
     const QRect whole = clampIdCrop(QRect(0, 0, photo.width(), photo.height()), photo.size());
@@ -63,7 +63,8 @@ QRect defaultIdCrop(const QImage& photo, Colour keyColour) {
         clampIdCrop(whole.translated((photo.width() - whole.width()) / 2, 0), photo.size());
     const double scale = double(kSearchWidth) / photo.width();
     const QImage small = photo.scaledToWidth(kSearchWidth, Qt::SmoothTransformation);
-    const std::vector<RowSpan> rows = subjectRows(refineMatte(small, keyColour));
+    const std::vector<RowSpan> rows =
+        subjectRows(matte ? keySubject(small, *matte) : refineMatte(small, keyColour));
     // The top of the head: the first row with a few subject pixels together.
     const int minimum = std::max(2, kSearchWidth / 100);
     const auto top = std::find_if(rows.begin(), rows.end(),
@@ -96,7 +97,7 @@ QRect defaultIdCrop(const QImage& photo, Colour keyColour) {
 }
 
 QImage idPhoto(const QImage& photo, QRect crop, Colour keyColour, const QColor& backdrop,
-               QSize size) {
+               QSize size, const MatteOptions* matte) {
     const QRect frame = clampIdCrop(crop, photo.size());
     QImage result(size, QImage::Format_RGB32);
     result.fill(backdrop);
@@ -113,6 +114,7 @@ QImage idPhoto(const QImage& photo, QRect crop, Colour keyColour, const QColor& 
     const QImage framed(source.constScanLine(frame.top()) + frame.left() * 4, frame.width(),
                         frame.height(), source.bytesPerLine(), source.format());
     const QImage cut = framed.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    QPainter(&result).drawImage(0, 0, refineMatte(cut, keyColour));
+    QPainter(&result).drawImage(0, 0,
+                                matte ? keySubject(cut, *matte) : refineMatte(cut, keyColour));
     return result;
 }
