@@ -17,14 +17,14 @@ SubjectFile refused(SubjectFileError error) {
 
 } // namespace
 
-QSize subjectDecodeSize(QSize naturalSize) {
+QSize subjectDecodeSize(QSize naturalSize, int finishedWidth) {
     SubjectState fresh;
     fresh.subjectWidth = naturalSize.width();
     fresh.subjectHeight = naturalSize.height();
-    return fresh.outputRect().size() * 2;
+    return fresh.rectOnWidth(finishedWidth).size() * 2;
 }
 
-SubjectFile loadSubjectFile(const QString& path) {
+SubjectFile loadSubjectFile(const QString& path, int finishedWidth) {
     const QFileInfo info(path);
     if (!info.isFile() || !info.isReadable())
         return refused(SubjectFileError::Unreadable);
@@ -34,17 +34,17 @@ SubjectFile loadSubjectFile(const QString& path) {
     const std::vector<std::uint8_t> bytes = readWholeFile(path);
     if (bytes.empty())
         return refused(SubjectFileError::Unreadable);
-    return loadSubjectPicture(bytes);
+    return loadSubjectPicture(bytes, finishedWidth);
 }
 
-SubjectFile loadSubjectPicture(std::span<const std::uint8_t> bytes) {
+SubjectFile loadSubjectPicture(std::span<const std::uint8_t> bytes, int finishedWidth) {
     // A camera's portrait shot stores its pixels on their side; the subject is the upright one.
     const QSize natural =
         orientedSize(pictureSize(bytes, PngPolicy::Refuse), exifOrientation(bytes));
     if (natural.isEmpty())
         return refused(SubjectFileError::NotAPicture);
     SubjectFile file;
-    file.picture = loadUprightPictureAtLeast(bytes, subjectDecodeSize(natural));
+    file.picture = loadUprightPictureAtLeast(bytes, subjectDecodeSize(natural, finishedWidth));
     if (!file.picture)
         return refused(SubjectFileError::NotAPicture);
     file.naturalSize = natural;

@@ -25,16 +25,16 @@ struct SubjectFile {
 };
 
 // The decoded size that serves every drawing of a subject of this natural size: twice the size it
-// is drawn at on the 1024 x 768 output layers with a fresh placement, so enlarging it a few steps
-// still has pixels to spare.
-QSize subjectDecodeSize(QSize naturalSize);
+// is drawn at with a fresh placement on a finished picture `finishedWidth` wide (1024 x 768 by
+// default), so enlarging it a few steps still has pixels to spare.
+QSize subjectDecodeSize(QSize naturalSize, int finishedWidth = 1024);
 
 // Reads a subject photo. A JPEG is turned upright by its EXIF orientation, and a large one is
-// decoded at a reduced DCT scale no smaller than subjectDecodeSize; naturalSize is always the
-// file's own, upright (a 4000 x 3000 shot turned a quarter is 3000 x 4000). On any failure the
-// picture is null and the size 0 x 0.
-SubjectFile loadSubjectFile(const QString& path);
+// decoded at a reduced DCT scale no smaller than subjectDecodeSize for `finishedWidth`; naturalSize
+// is always the file's own, upright (a 4000 x 3000 shot turned a quarter is 3000 x 4000). On any
+// failure the picture is null and the size 0 x 0.
+SubjectFile loadSubjectFile(const QString& path, int finishedWidth = 1024);
 
 // A subject photo from the bytes of a picture file already in memory (a camera shot), decoded the
 // same way.
-SubjectFile loadSubjectPicture(std::span<const std::uint8_t> bytes);
+SubjectFile loadSubjectPicture(std::span<const std::uint8_t> bytes, int finishedWidth = 1024);

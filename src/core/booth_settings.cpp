@@ -1,6 +1,7 @@
 #include "core/booth_settings.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "core/number_text.h"
 
@@ -14,6 +15,8 @@ constexpr QStringView kBurstShotsKey = u"lpzs";
 constexpr QStringView kBurstIntervalKey = u"lpjg";
 constexpr QStringView kLiveKeyKey = u"sskx";
 constexpr QStringView kUndoDepthKey = u"cxcs";
+constexpr QStringView kMatteKey = u"kxfs";
+constexpr QStringView kFinishedWidthKey = u"cpcc";
 
 } // namespace
 
@@ -82,4 +85,24 @@ QString BoothSettings::undoDepthText() const {
 
 bool BoothSettings::setUndoDepthText(QStringView text) {
     return file_.write(kUndoDepthKey, text);
+}
+
+bool BoothSettings::refinedMatte() const {
+    const QString stored = file_.read(kMatteKey);
+    return stored.isEmpty() || numberFromText(stored) != 0;
+}
+
+bool BoothSettings::setRefinedMatte(bool on) {
+    return file_.write(kMatteKey, on ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+int BoothSettings::finishedWidth() const {
+    const int stored = numberFromText(file_.read(kFinishedWidthKey));
+    return std::ranges::find(kFinishedWidths, stored) != std::end(kFinishedWidths)
+               ? stored
+               : kFinishedWidthDefault;
+}
+
+bool BoothSettings::setFinishedWidth(int width) {
+    return file_.write(kFinishedWidthKey, QString::number(width));
 }

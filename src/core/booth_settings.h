@@ -50,6 +50,19 @@ public:
     QString undoDepthText() const;
     bool setUndoDepthText(QStringView text);
 
+    // `kxfs`: how the subject is cut out: the matte (1, also when missing) or the tolerance-box key
+    // (0).
+    bool refinedMatte() const;
+    bool setRefinedMatte(bool on);
+    // `cpcc`: the finished picture's width, one of kFinishedWidths (its height is three quarters of
+    // it); kFinishedWidthDefault when missing or not one of them.
+    int finishedWidth() const;
+    bool setFinishedWidth(int width);
+    static constexpr int kFinishedWidths[] = {1024, 2048, 3072};
+    static constexpr int kFinishedWidthDefault = 2048;
+    // The operator's shot of the empty backdrop, in the run directory beside this file.
+    static constexpr char16_t kCleanPlateFileName[] = u"kbj.png";
+
     const QString& path() const { return file_.path(); }
 
 private:

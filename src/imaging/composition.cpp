@@ -1,6 +1,7 @@
 #include "imaging/composition.h"
 
 #include "imaging/chroma_key.h"
+#include "imaging/subject_matte.h"
 
 namespace {
 
@@ -16,10 +17,7 @@ void Composer::rebuildComposite(const SubjectState& subject, const CompositionSe
     Canvas& background = layers_.background;
     if (background.backgroundPicture().empty())
         background.setBackgroundColour(settings.plainColour);
-    drawSubject(subject);
-    layers_.mask.setBackgroundPicture(buildKeyMask(layers_.subject.image(), background.width(),
-                                                   background.height(), settings.keyColour,
-                                                   settings.tolerance));
+    drawSubject(subject, settings, true);
     layers_.maskView.setBackgroundPicture(layers_.mask.backgroundPicture());
     blendPreview();
     layers_.scratch.clear();
@@ -31,7 +29,7 @@ void Composer::rebuildComposite(const SubjectState& subject, const CompositionSe
 
 void Composer::composeWithCurrentMask(const SubjectState& subject,
                                       const CompositionSettings& settings) {
-    drawSubject(subject);
+    drawSubject(subject, settings, false);
     // The strokes painted on the mask become part of its background and survive later clears.
     layers_.mask.setBackgroundPicture(layers_.mask.image());
     layers_.maskView.setBackgroundPicture(layers_.mask.backgroundPicture());
@@ -41,8 +39,16 @@ void Composer::composeWithCurrentMask(const SubjectState& subject,
         applyOverlayLayer(settings);
 }
 
-void Composer::rebuildOutputMask(const SubjectState& subject,
-                                 const CompositionSettings& settings) {
+void Composer::rebuildOutputMask(const SubjectState& subject, const CompositionSettings& settings) {
+    if (settings.matte) {
+        const QSize size(2 * layers_.background.width(), 2 * layers_.background.height());
+        PlacedCutOut cut =
+            placeCutOut(*settings.matte, subject.subjectPicture.image(), settings.matteOptions,
+                        subject.outputRect(), size, settings.keyColour);
+        layers_.outputSubject.setBackgroundPicture(std::move(cut.colour));
+        layers_.outputMask.setBackgroundPicture(std::move(cut.mask));
+        return;
+    }
     drawInto(layers_.outputScratch, subject.subjectPicture, subject.outputRect());
     layers_.outputSubject.setBackgroundPicture(layers_.outputScratch.image());
     layers_.outputMask.setBackgroundPicture(
@@ -62,9 +68,25 @@ void Composer::applyOverlayLayer(const CompositionSettings& settings) {
     box.setObjectImage(foreground, settings.overlayPicture);
 }
 
-void Composer::drawSubject(const SubjectState& subject) {
+void Composer::drawSubject(const SubjectState& subject, const CompositionSettings& settings,
+                           bool withMask) {
+    Canvas& background = layers_.background;
+    if (settings.matte) {
+        PlacedCutOut cut =
+            placeCutOut(*settings.matte, subject.subjectPicture.image(), settings.matteOptions,
+                        subject.workingRect(), QSize(background.width(), background.height()),
+                        settings.keyColour);
+        layers_.subject.setBackgroundPicture(std::move(cut.colour));
+        if (withMask)
+            layers_.mask.setBackgroundPicture(std::move(cut.mask));
+        return;
+    }
     drawInto(layers_.scratch, subject.subjectPicture, subject.workingRect());
     layers_.subject.setBackgroundPicture(layers_.scratch.image());
+    if (withMask)
+        layers_.mask.setBackgroundPicture(buildKeyMask(layers_.subject.image(), background.width(),
+                                                       background.height(), settings.keyColour,
+                                                       settings.tolerance));
 }
 
 void Composer::blendPreview() {

@@ -5,7 +5,10 @@
 #include "imaging/animation_box.h"
 #include "imaging/canvas.h"
 #include "imaging/colour.h"
+#include "imaging/refined_matte.h"
 #include "imaging/subject_state.h"
+
+class SubjectMatte;
 
 // The layers a composition reads and writes, all owned by the main window.
 struct CompositionLayers {
@@ -29,6 +32,10 @@ struct CompositionSettings {
     bool subjectBelowOverlay = false; // the layer button reads "下层"
     bool retouchMode = false;         // the retouch button does not read "手动修补关"
     QImage overlayPicture;            // the double-layer foreground, decoded; null for none
+    // 精细: the subject is cut out by this matte with `matteOptions` (its alpha becomes the mask);
+    // null: by the key mask (标准).
+    SubjectMatte* matte = nullptr;
+    MatteOptions matteOptions;
 };
 
 // Keys the subject out and blends it over the background. Each operation runs to its end before
@@ -49,7 +56,9 @@ public:
     void applyOverlayLayer(const CompositionSettings& settings);
 
 private:
-    void drawSubject(const SubjectState& subject);
+    // Draws the subject layer and, when `withMask`, the mask (the key's or the matte's).
+    void drawSubject(const SubjectState& subject, const CompositionSettings& settings,
+                     bool withMask);
     void blendPreview();
 
     CompositionLayers layers_;

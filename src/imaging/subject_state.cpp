@@ -23,6 +23,13 @@ QRect SubjectState::outputRect() const {
                   (subjectWidth / 10.0 + widthDelta) * 2, (subjectHeight / 10.0 + heightDelta) * 2);
 }
 
+QRect SubjectState::rectOnWidth(int width) const {
+    const double scale = width / 512.0;
+    return rectOf((offsetX + kStartLeft) * scale, (offsetY + kStartTop) * scale,
+                  (subjectWidth / 10.0 + widthDelta) * scale,
+                  (subjectHeight / 10.0 + heightDelta) * scale);
+}
+
 void SubjectState::setPlacement(const Placement& p) {
     offsetX = p.offsetX;
     offsetY = p.offsetY;

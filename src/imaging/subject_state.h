@@ -20,6 +20,9 @@ struct SubjectState {
     QRect workingRect() const;
     // The same on the 1024 x 768 layers: each working value doubled before truncation.
     QRect outputRect() const;
+    // The same on layers `width` pixels wide (three quarters as high): each working value scaled by
+    // width / 512 before truncation.
+    QRect rectOnWidth(int width) const;
 
     // The four placement values together.
     struct Placement {

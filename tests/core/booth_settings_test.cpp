@@ -54,3 +54,28 @@ TEST_F(BoothSettingsTest, UndoDepthIsClampedToZeroToTwenty) {
 }
 
 } // namespace
+
+TEST_F(BoothSettingsTest, MatteAndFinishedSizeDefaultToTheMatteAtPrintSize) {
+    BoothSettings settings(path);
+    EXPECT_TRUE(settings.refinedMatte());
+    EXPECT_EQ(settings.finishedWidth(), 2048);
+    struct Case {
+        QByteArray text;
+        bool refined;
+        int width;
+    };
+    for (const Case& c :
+         {Case{"kxfs=0\ncpcc=1024\n", false, 1024}, Case{"kxfs=1\ncpcc=3072\n", true, 3072},
+          Case{"kxfs=abc\ncpcc=1000\n", false, 2048}, Case{"kxfs=2\ncpcc=\n", true, 2048}}) {
+        write("[pzsz]\n" + c.text);
+        EXPECT_EQ(settings.refinedMatte(), c.refined) << c.text.constData();
+        EXPECT_EQ(settings.finishedWidth(), c.width) << c.text.constData();
+    }
+    ASSERT_TRUE(settings.setRefinedMatte(false));
+    ASSERT_TRUE(settings.setFinishedWidth(3072));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray stored = file.readAll();
+    EXPECT_TRUE(stored.contains("kxfs=0"));
+    EXPECT_TRUE(stored.contains("cpcc=3072"));
+}

@@ -55,7 +55,7 @@ QRect clampIdCrop(QRect crop, QSize photo) {
     return {QPoint(left, top), size};
 }
 
-QRect defaultIdCrop(const QImage& photo, Colour keyColour) {
+QRect defaultIdCrop(const QImage& photo, Colour keyColour, const MatteOptions* matte) {
     if (photo.isNull())
         return {};
     const QRect whole = clampIdCrop(QRect(0, 0, photo.width(), photo.height()), photo.size());
@@ -64,7 +64,7 @@ QRect defaultIdCrop(const QImage& photo, Colour keyColour) {
     const double scale = double(kSearchWidth) / photo.width();
     const QImage small = photo.scaledToWidth(kSearchWidth, Qt::SmoothTransformation);
     const std::vector<RowSpan> rows =
-        subjectRows(keySubject(small, {keyColour, MatteOptions::kDefaultTolerance, {}}));
+        subjectRows(keySubject(small, matte ? *matte : MatteOptions{keyColour}));
     // The top of the head: the first row with a few subject pixels together.
     const int minimum = std::max(2, kSearchWidth / 100);
     const auto top = std::find_if(rows.begin(), rows.end(),
@@ -97,7 +97,7 @@ QRect defaultIdCrop(const QImage& photo, Colour keyColour) {
 }
 
 QImage idPhoto(const QImage& photo, QRect crop, Colour keyColour, const QColor& backdrop,
-               QSize size) {
+               QSize size, const MatteOptions* matte) {
     const QRect frame = clampIdCrop(crop, photo.size());
     QImage result(size, QImage::Format_RGB32);
     result.fill(backdrop);
@@ -115,6 +115,6 @@ QImage idPhoto(const QImage& photo, QRect crop, Colour keyColour, const QColor& 
                         frame.height(), source.bytesPerLine(), source.format());
     const QImage cut = framed.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QPainter(&result).drawImage(0, 0,
-                                keySubject(cut, {keyColour, MatteOptions::kDefaultTolerance, {}}));
+                                keySubject(cut, matte ? *matte : MatteOptions{keyColour}));
     return result;
 }

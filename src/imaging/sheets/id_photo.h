@@ -6,6 +6,7 @@
 #include <QSize>
 
 #include "imaging/colour.h"
+#include "imaging/refined_matte.h"
 
 // ID photos: a 25:35 frame cut from the subject photo, the subject laid on a plain backdrop.
 
@@ -19,10 +20,12 @@ QRect clampIdCrop(QRect crop, QSize photo);
 
 // A frame to start from: above the top of the subject (found by the refined matte on a small
 // copy) with a margin, wide enough for the head and shoulders, centred on the head. The whole
-// height of the photo, centred, when no subject stands out from the backdrop.
-QRect defaultIdCrop(const QImage& photo, Colour keyColour);
+// height of the photo, centred, when no subject stands out from the backdrop. With `matte` given
+// the subject is found by keySubject with those options instead.
+QRect defaultIdCrop(const QImage& photo, Colour keyColour, const MatteOptions* matte = nullptr);
 
 // The frame cut from the photo at `size`, the subject cut out by the refined matte and laid on
-// the backdrop colour. Opaque, Format_RGB32, marked 300 dpi.
+// the backdrop colour. Opaque, Format_RGB32, marked 300 dpi. With `matte` given the subject is
+// cut out by keySubject with those options instead.
 QImage idPhoto(const QImage& photo, QRect crop, Colour keyColour, const QColor& backdrop,
-               QSize size);
+               QSize size, const MatteOptions* matte = nullptr);
