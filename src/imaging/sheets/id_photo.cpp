@@ -27,6 +27,11 @@ struct RowSpan {
     int last = -1;
 };
 
+// The matte the booth asked for, or the default one on the key colour.
+MatteOptions optionsOr(const MatteOptions* matte, Colour keyColour) {
+    return matte ? *matte : MatteOptions{keyColour, MatteOptions::kDefaultTolerance, {}};
+}
+
 std::vector<RowSpan> subjectRows(const QImage& matte) {
     std::vector<RowSpan> rows(matte.height());
     for (int y = 0; y < matte.height(); ++y) {
@@ -63,8 +68,7 @@ QRect defaultIdCrop(const QImage& photo, Colour keyColour, const MatteOptions* m
         clampIdCrop(whole.translated((photo.width() - whole.width()) / 2, 0), photo.size());
     const double scale = double(kSearchWidth) / photo.width();
     const QImage small = photo.scaledToWidth(kSearchWidth, Qt::SmoothTransformation);
-    const std::vector<RowSpan> rows =
-        subjectRows(keySubject(small, matte ? *matte : MatteOptions{keyColour}));
+    const std::vector<RowSpan> rows = subjectRows(keySubject(small, optionsOr(matte, keyColour)));
     // The top of the head: the first row with a few subject pixels together.
     const int minimum = std::max(2, kSearchWidth / 100);
     const auto top = std::find_if(rows.begin(), rows.end(),
@@ -114,7 +118,6 @@ QImage idPhoto(const QImage& photo, QRect crop, Colour keyColour, const QColor& 
     const QImage framed(source.constScanLine(frame.top()) + frame.left() * 4, frame.width(),
                         frame.height(), source.bytesPerLine(), source.format());
     const QImage cut = framed.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    QPainter(&result).drawImage(0, 0,
-                                keySubject(cut, matte ? *matte : MatteOptions{keyColour}));
+    QPainter(&result).drawImage(0, 0, keySubject(cut, optionsOr(matte, keyColour)));
     return result;
 }
