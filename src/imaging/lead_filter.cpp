@@ -1,6 +1,7 @@
 #include "imaging/lead_filter.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "imaging/vector_clones.h"
 
@@ -42,7 +43,17 @@ void lumaAndLeadRow(const std::uint32_t* pixels, int count, int screen, float* l
 }
 
 // The mean over a (2 kRadius + 1) square window of a plane, edges repeated: rows first into
-// running sums, then columns.
+// running sums, then columns a whole row at a time so the loop vectorises.
+LUMIVEX_CLONES
+void addRows(const float* const* rows, int count, int width, float scale, float* __restrict out) {
+    for (int x = 0; x < width; ++x) {
+        float sum = 0;
+        for (int r = 0; r < count; ++r)
+            sum += rows[r][x];
+        out[x] = sum * scale;
+    }
+}
+
 std::vector<float> boxMean(const std::vector<float>& plane, int width, int height) {
     std::vector<float> across(plane.size());
     const float over = 1.0f / (2 * kRadius + 1);
@@ -57,30 +68,57 @@ std::vector<float> boxMean(const std::vector<float>& plane, int width, int heigh
             sum += in[std::min(x + kRadius + 1, width - 1)] - in[std::max(x - kRadius, 0)];
         }
     }
-    std::vector<float> result(plane.size(), 0.0f);
-    for (int d = -kRadius; d <= kRadius; ++d) {
-        // Adds row y + d to every row y, whole rows at a time so the loop vectorises.
-        for (int y = 0; y < height; ++y) {
-            const float* in = across.data() + std::size_t(std::clamp(y + d, 0, height - 1)) * width;
-            float* out = result.data() + std::size_t(y) * width;
-            for (int x = 0; x < width; ++x)
-                out[x] += in[x] * over;
-        }
+    std::vector<float> result(plane.size());
+    const float* rows[2 * kRadius + 1];
+    for (int y = 0; y < height; ++y) {
+        for (int d = -kRadius; d <= kRadius; ++d)
+            rows[d + kRadius] =
+                across.data() + std::size_t(std::clamp(y + d, 0, height - 1)) * width;
+        addRows(rows, 2 * kRadius + 1, width, over, result.data() + std::size_t(y) * width);
     }
     return result;
 }
 
+// Doubles a row: each full-resolution pixel between the two half-resolution centres nearest,
+// a quarter and three quarters of the way.
+LUMIVEX_CLONES
+void doubleRow(const float* half, int halfWidth, int width, float* __restrict out) {
+    out[0] = half[0];
+    for (int k = 0; k + 1 < halfWidth; ++k) {
+        const float step = half[k + 1] - half[k];
+        if (2 * k + 1 < width)
+            out[2 * k + 1] = half[k] + 0.25f * step;
+        if (2 * k + 2 < width)
+            out[2 * k + 2] = half[k] + 0.75f * step;
+    }
+    if (2 * halfWidth - 1 < width)
+        out[2 * halfWidth - 1] = half[halfWidth - 1];
+}
+
+LUMIVEX_CLONES
+void blendRow(const float* luma, const float* raw, const float* slope, const float* offset,
+              const float* trust, int count, float* __restrict lead) {
+    for (int i = 0; i < count; ++i)
+        lead[i] = raw[i] + trust[i] * (slope[i] * luma[i] + offset[i] - raw[i]);
+}
+
 } // namespace
 
-LeadFilter::LeadFilter(const QImage& rgb, int screen, float lumaNoise)
+LeadFilter::LeadFilter(const QImage& rgb, int screen, float lumaNoise, float leadNoise)
     : rgb_(rgb), screen_(screen), halfWidth_((rgb.width() + 1) / 2),
       halfHeight_((rgb.height() + 1) / 2) {
     const std::size_t count = std::size_t(halfWidth_) * halfHeight_;
     std::vector<float> luma(count, 0.0f), lead(count, 0.0f);
     std::vector<float> rowLuma(rgb.width()), rowLead(rgb.width());
+    double oneStep = 0;
+    double twoSteps = 0;
     for (int y = 0; y < rgb.height(); ++y) {
         lumaAndLeadRow(reinterpret_cast<const std::uint32_t*>(rgb.constScanLine(y)), rgb.width(),
                        screen, rowLuma.data(), rowLead.data());
+        for (int x = 0; x + 2 < rgb.width(); x += 2) {
+            oneStep += std::abs(rowLead[x + 1] - rowLead[x]);
+            twoSteps += std::abs(rowLead[x + 2] - rowLead[x]);
+        }
         float* l = luma.data() + std::size_t(y / 2) * halfWidth_;
         float* d = lead.data() + std::size_t(y / 2) * halfWidth_;
         // Odd edges count their last pixel twice.
@@ -93,65 +131,68 @@ LeadFilter::LeadFilter(const QImage& rgb, int screen, float lumaNoise)
     }
     // Regularised by the variance of the noise of a mean of four pixels: noise alone makes
     // little slope, a strand's dip in the luma makes its full slope.
-    fit(luma, lead, std::max(lumaNoise * lumaNoise / 4, 0.0625f));
+    // Chroma stored at half resolution (4:2:0 JPEG) changes little from one pixel to the next
+    // against two: nothing of its own to keep at full resolution, the line is trusted throughout.
+    // Chroma at full resolution changes as much in one step as in two, at edges and in noise.
+    const bool halfChroma = oneStep < 0.7 * twoSteps;
+    fit(luma, lead, std::max(lumaNoise * lumaNoise / 4, 0.0625f),
+        halfChroma ? 0.0f : std::max(leadNoise * leadNoise / 4, 0.0625f));
 }
 
 // Per window: slope = cov(luma, lead) / (var(luma) + regular), offset = mean lead - slope *
 // mean luma; each pixel then takes the mean of the lines of the windows over it.
-void LeadFilter::fit(const std::vector<float>& luma, const std::vector<float>& lead,
-                     float regular) {
+void LeadFilter::fit(const std::vector<float>& luma, const std::vector<float>& lead, float regular,
+                     float noise) {
     const std::size_t count = luma.size();
-    std::vector<float> lumaSquared(count), product(count);
+    std::vector<float> lumaSquared(count), product(count), leadSquared(count);
     for (std::size_t i = 0; i < count; ++i) {
         lumaSquared[i] = luma[i] * luma[i];
         product[i] = luma[i] * lead[i];
+        leadSquared[i] = lead[i] * lead[i];
     }
+    const std::vector<float> meanLeadSquared = boxMean(leadSquared, halfWidth_, halfHeight_);
     const std::vector<float> meanLuma = boxMean(luma, halfWidth_, halfHeight_);
     const std::vector<float> meanLead = boxMean(lead, halfWidth_, halfHeight_);
     const std::vector<float> meanSquared = boxMean(lumaSquared, halfWidth_, halfHeight_);
     const std::vector<float> meanProduct = boxMean(product, halfWidth_, halfHeight_);
-    std::vector<float> slope(count), offset(count);
+    std::vector<float> slope(count), offset(count), trust(count);
     for (std::size_t i = 0; i < count; ++i) {
-        const float variance = meanSquared[i] - meanLuma[i] * meanLuma[i];
+        const float variance = std::max(meanSquared[i] - meanLuma[i] * meanLuma[i], 0.0f);
         const float covariance = meanProduct[i] - meanLuma[i] * meanLead[i];
-        slope[i] = covariance / (std::max(variance, 0.0f) + regular);
+        slope[i] = covariance / (variance + regular);
         offset[i] = meanLead[i] - slope[i] * meanLuma[i];
+        // What the line leaves of the difference's variance, against what noise leaves.
+        const float leadVariance = std::max(meanLeadSquared[i] - meanLead[i] * meanLead[i], 0.0f);
+        const float unexplained = std::max(leadVariance - slope[i] * covariance, 0.0f);
+        trust[i] = noise > 0 ? std::min(1.0f, 4.0f * noise / std::max(unexplained, 1e-6f)) : 1.0f;
     }
     slope_ = boxMean(slope, halfWidth_, halfHeight_);
     offset_ = boxMean(offset, halfWidth_, halfHeight_);
+    trust_ = boxMean(trust, halfWidth_, halfHeight_);
 }
 
-// The coefficients along a full-resolution row, bilinear between half-resolution centres.
-void LeadFilter::coefficientsRow(int y, std::vector<float>& slope,
-                                 std::vector<float>& offset) const {
+// A half-resolution plane along a full-resolution row, bilinear between centres.
+void LeadFilter::expandRow(const std::vector<float>& plane, int y, std::vector<float>& mixed,
+                           float* out) const {
     const float fy = std::clamp((y + 0.5f) / 2 - 0.5f, 0.0f, halfHeight_ - 1.0f);
     const int y0 = static_cast<int>(fy);
     const int y1 = std::min(y0 + 1, halfHeight_ - 1);
     const float wy = fy - y0;
-    const int width = rgb_.width();
-    const auto expand = [&](const std::vector<float>& plane, std::vector<float>& out) {
-        const float* top = plane.data() + std::size_t(y0) * halfWidth_;
-        const float* bottom = plane.data() + std::size_t(y1) * halfWidth_;
-        for (int x = 0; x < width; ++x) {
-            const float fx = std::clamp((x + 0.5f) / 2 - 0.5f, 0.0f, halfWidth_ - 1.0f);
-            const int x0 = static_cast<int>(fx);
-            const int x1 = std::min(x0 + 1, halfWidth_ - 1);
-            const float wx = fx - x0;
-            const float upper = top[x0] + (top[x1] - top[x0]) * wx;
-            const float lower = bottom[x0] + (bottom[x1] - bottom[x0]) * wx;
-            out[x] = upper + (lower - upper) * wy;
-        }
-    };
-    expand(slope_, slope);
-    expand(offset_, offset);
+    const float* top = plane.data() + std::size_t(y0) * halfWidth_;
+    const float* bottom = plane.data() + std::size_t(y1) * halfWidth_;
+    for (int x = 0; x < halfWidth_; ++x)
+        mixed[x] = top[x] + (bottom[x] - top[x]) * wy;
+    doubleRow(mixed.data(), halfWidth_, rgb_.width(), out);
 }
 
 void LeadFilter::row(int y, float* lead) const {
     const int width = rgb_.width();
-    std::vector<float> luma(width), raw(width), slope(width), offset(width);
+    std::vector<float> luma(width), raw(width), slope(width), offset(width), trust(width);
+    std::vector<float> mixed(halfWidth_);
     lumaAndLeadRow(reinterpret_cast<const std::uint32_t*>(rgb_.constScanLine(y)), width, screen_,
                    luma.data(), raw.data());
-    coefficientsRow(y, slope, offset);
-    for (int x = 0; x < width; ++x)
-        lead[x] = slope[x] * luma[x] + offset[x];
+    expandRow(slope_, y, mixed, slope.data());
+    expandRow(offset_, y, mixed, offset.data());
+    expandRow(trust_, y, mixed, trust.data());
+    blendRow(luma.data(), raw.data(), slope.data(), offset.data(), trust.data(), width, lead);
 }

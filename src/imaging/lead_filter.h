@@ -11,19 +11,23 @@
 // difference linear in their luma. The line is fitted on the photo at half resolution (where
 // 4:2:0 JPEG chroma has its detail), regularised by the luma's noise so that flat parts take
 // their mean, and read at each pixel through the pixel's own luma: strands one pixel wide keep
-// the difference their luma shows. (A fast guided filter.)
+// the difference their luma shows. (A fast guided filter.) Where the line leaves more of the
+// difference unexplained than the noise can (detail of the same luma as the backdrop), the
+// pixel keeps its own difference.
 class LeadFilter {
 public:
-    // `screen` is the leading channel (0 red, 1 green, 2 blue); `lumaNoise` the standard
-    // deviation of the luma's noise.
-    LeadFilter(const QImage& rgb, int screen, float lumaNoise);
+    // `screen` is the leading channel (0 red, 1 green, 2 blue); `lumaNoise` and `leadNoise` the
+    // standard deviations of the luma's and the difference's noise from pixel to pixel.
+    LeadFilter(const QImage& rgb, int screen, float lumaNoise, float leadNoise);
 
     // The filtered difference along row `y` of the photo it was made from.
     void row(int y, float* lead) const;
 
 private:
-    void fit(const std::vector<float>& luma, const std::vector<float>& lead, float regular);
-    void coefficientsRow(int y, std::vector<float>& slope, std::vector<float>& offset) const;
+    void fit(const std::vector<float>& luma, const std::vector<float>& lead, float regular,
+             float noise);
+    void expandRow(const std::vector<float>& plane, int y, std::vector<float>& mixed,
+                   float* out) const;
 
     const QImage& rgb_;
     int screen_;
@@ -31,4 +35,5 @@ private:
     int halfHeight_;
     std::vector<float> slope_;  // half resolution
     std::vector<float> offset_; // half resolution
+    std::vector<float> trust_;  // half resolution: 1 where the line explains the difference
 };

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "imaging/colour_field.h"
@@ -260,8 +261,7 @@ float lumaNoise(const QImage& rgb, const Backdrop& backdrop) {
 
 // The subject's own colours, measured in blocks whose samples are all at least `least` alpha
 // (inside the subject) and spread from there.
-ColourField subjectColours(const QImage& rgb, const std::vector<std::uint8_t>& alpha,
-                           std::uint8_t least) {
+ColourField subjectColours(const QImage& rgb, const std::uint8_t* alpha, std::uint8_t least) {
     const Sampler samples(rgb);
     ColourField field(rgb.width(), rgb.height(), blockSize(rgb));
     std::vector<char> seeThrough(static_cast<std::size_t>(field.columns()) * field.rows(), 0);
@@ -315,7 +315,10 @@ QImage keySubject(const QImage& photo, const MatteOptions& options) {
     if (leadOf(key, leadingChannel(key)) < kLeastLead)
         return opaqueCopy(rgb);
     const Backdrop backdrop = measureBackdrop(rgb, key, platedTo(options.cleanPlate, rgb.size()));
-    const LeadFilter filter(rgb, backdrop.screen, lumaNoise(rgb, backdrop));
+    const int s = backdrop.screen;
+    const LeadFilter filter(rgb, s, lumaNoise(rgb, backdrop),
+                            std::hypot(backdrop.spread[s], std::max(backdrop.spread[(s + 1) % 3],
+                                                                    backdrop.spread[(s + 2) % 3])));
     const float noise = leadNoise(rgb, backdrop, filter);
 
     const float scale =
@@ -323,7 +326,10 @@ QImage keySubject(const QImage& photo, const MatteOptions& options) {
                   kToleranceOctave);
     const mk::Ramp ramp{kSpread * noise * scale, kSpread * noise / scale};
     const int width = rgb.width();
-    std::vector<std::uint8_t> alpha(static_cast<std::size_t>(width) * rgb.height());
+    // Every pass writes all of it: not filled in when made.
+    const std::size_t count = static_cast<std::size_t>(width) * rgb.height();
+    const std::unique_ptr<std::uint8_t[]> alpha =
+        std::make_unique_for_overwrite<std::uint8_t[]>(count);
     RowColours light(width);
     RowColours colours(width);
     std::vector<float> lead(width);
@@ -336,14 +342,14 @@ QImage keySubject(const QImage& photo, const MatteOptions& options) {
             if (subjectField)
                 ownLeadRow(*subjectField, y, backdrop.screen, colours, own);
             mk::alphaRow(lead.data(), own.data(), light.view(), width, backdrop.screen, ramp,
-                         alpha.data() + std::size_t(y) * width);
+                         alpha.get() + std::size_t(y) * width);
         }
     };
     alphaPass();
     // Clothes with some of the backdrop's colour in them: where the subject measured in its
     // inside leads in the backdrop's channel, that lead is its own, and opaque. Measured where
     // at least three quarters opaque, beyond the reach of see-through parts.
-    const ColourField subject = subjectColours(rgb, alpha, 191);
+    const ColourField subject = subjectColours(rgb, alpha.get(), 191);
     if (anyOwnLead(subject, backdrop.screen)) {
         subjectField = &subject;
         alphaPass();
@@ -353,7 +359,7 @@ QImage keySubject(const QImage& photo, const MatteOptions& options) {
         backdrop.light.row(y, light);
         ownLeadRow(subject, y, backdrop.screen, colours, own);
         mk::unmixRow(reinterpret_cast<const std::uint32_t*>(rgb.constScanLine(y)), light.view(),
-                     alpha.data() + std::size_t(y) * width, own.data(), width, backdrop.screen,
+                     alpha.get() + std::size_t(y) * width, own.data(), width, backdrop.screen,
                      reinterpret_cast<std::uint32_t*>(matte.scanLine(y)));
     }
     return matte;

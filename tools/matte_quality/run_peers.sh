@@ -25,22 +25,42 @@ gstreamer_key() { # photo key angle noise out
         filesink location="$5" >/dev/null
 }
 
-for similarity in 0.04 0.07 0.1 0.14 0.2 0.28; do
-    for blend in 0.0 0.04 0.08 0.16; do
-        out="$results/ffmpeg-chromakey-despill@similarity=$similarity,blend=$blend"
-        mkdir -p "$out"
-        while read -r name photo key screen held; do
-            ffmpeg_key "$set_folder/$photo" "$key" "$screen" "$similarity" "$blend" "$out/$name.png"
-        done <"$set_folder/cases.txt"
-    done
-done
+cases=$(wc -l <"$set_folder/cases.txt")
 
-for angle in 10 15 20 25 30 40; do
-    for noise in 2 8 16; do
-        out="$results/gstreamer-alpha@angle=$angle,noise-level=$noise"
-        mkdir -p "$out"
-        while read -r name photo key screen held; do
-            gstreamer_key "$set_folder/$photo" "$key" "$angle" "$noise" "$out/$name.png"
-        done <"$set_folder/cases.txt"
+# Keys the whole set into one folder unless an earlier run finished it.
+key_all() { # folder command...
+    out=$1
+    shift
+    [ "$(find "$out" -name '*.png' 2>/dev/null | wc -l)" -eq "$cases" ] && return 0
+    mkdir -p "$out"
+    while read -r name photo key screen held; do
+        "$@" "$set_folder/$photo" "$key" "$screen" "$out/$name.png"
+    done <"$set_folder/cases.txt"
+}
+
+ffmpeg_setting() { # similarity blend photo key screen out
+    ffmpeg_key "$3" "$4" "$5" "$1" "$2" "$6"
+}
+
+gstreamer_setting() { # angle noise photo key screen out
+    gstreamer_key "$3" "$4" "$1" "$2" "$6"
+}
+
+# The two keyers side by side, one process each.
+(
+    for similarity in 0.04 0.07 0.1 0.14 0.2; do
+        for blend in 0.0 0.04 0.08; do
+            key_all "$results/ffmpeg-chromakey-despill@similarity=$similarity,blend=$blend" \
+                ffmpeg_setting "$similarity" "$blend"
+        done
     done
-done
+) &
+(
+    for angle in 15 20 25 30; do
+        for noise in 2 8; do
+            key_all "$results/gstreamer-alpha@angle=$angle,noise-level=$noise" \
+                gstreamer_setting "$angle" "$noise"
+        done
+    done
+) &
+wait
