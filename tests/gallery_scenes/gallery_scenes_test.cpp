@@ -80,7 +80,7 @@ TEST(GalleryScenes, EveryCategoryHasDistinctScenesOfTheGallerySize) {
         QSet<QString> titles;
         for (int i = 0; i < sceneCount(category); ++i) {
             scenes.push_back(paintScene(category, i));
-            EXPECT_EQ(scenes.back().size(), QSize(1024, 768)) << i;
+            EXPECT_EQ(scenes.back().size(), QSize(2048, 1536)) << i;
             EXPECT_FALSE(scenes.back().hasAlphaChannel()) << i;
             titles.insert(sceneTitle(category, i));
         }

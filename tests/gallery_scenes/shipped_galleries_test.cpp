@@ -86,7 +86,7 @@ TEST(ShippedGalleries, TwelveFilesBesideTheProgramHoldTheirScenes) {
             const QByteArray stored = columnBytes(connection.readColumn(rs, 3));
             const Decoded scene = decode(decipherPicture(stored, pictureKey));
             EXPECT_EQ(scene.format, "jpeg") << rows;
-            EXPECT_EQ(scene.image.size(), QSize(1024, 768)) << rows;
+            EXPECT_EQ(scene.image.size(), QSize(2048, 1536)) << rows;
             // Stored enciphered: the raw column is not a picture.
             EXPECT_TRUE(decode(stored).image.isNull()) << rows;
             const QByteArray second = columnBytes(connection.readColumn(rs, 4));

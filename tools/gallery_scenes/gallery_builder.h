@@ -15,7 +15,9 @@
 
 namespace lumivex::scenes {
 
-inline constexpr int kSceneJpegQuality = 88;
+// The scenes are painted at 2048 x 1536: at that size quality 84 prints as cleanly as 88 did at
+// 1024 x 768, and keeps the shipped galleries about a fifth smaller than 88 would.
+inline constexpr int kSceneJpegQuality = 84;
 
 // The painted category behind a gallery's category text, e.g. "山水风景"; none for the user
 // gallery.

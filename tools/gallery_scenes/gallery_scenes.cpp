@@ -63,9 +63,12 @@ QImage paintScene(SceneCategory category, int index) {
     if (!inRange(list, index)) {
         return {};
     }
-    QImage canvas(kSceneWidth, kSceneHeight, QImage::Format_RGB32);
+    QImage canvas(kSceneWidth * kScenePixelScale, kSceneHeight * kScenePixelScale,
+                  QImage::Format_RGB32);
+    canvas.setDevicePixelRatio(kScenePixelScale);
     canvas.fill(Qt::black);
     list[index].paint(canvas);
+    canvas.setDevicePixelRatio(1);
     return canvas;
 }
 

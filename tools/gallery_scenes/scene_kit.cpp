@@ -182,9 +182,11 @@ QImage noiseField(Rng& rng, int width, int height, int cell, int octaves) {
 
 void paintNoise(QPainter& p, Rng& rng, const QRectF& area, const QColor& low, const QColor& high,
                 double opacity, int cell, int octaves) {
-    const int w = std::max(1, static_cast<int>(area.width()));
-    const int h = std::max(1, static_cast<int>(area.height()));
-    const QImage field = noiseField(rng, w, h, cell, octaves);
+    // The field at the canvas's own resolution, so a scene painted at a larger scale stays smooth.
+    const qreal scale = p.device() ? p.device()->devicePixelRatio() : 1.0;
+    const int w = std::max(1, static_cast<int>(area.width() * scale));
+    const int h = std::max(1, static_cast<int>(area.height() * scale));
+    const QImage field = noiseField(rng, w, h, static_cast<int>(cell * scale), octaves);
     QImage tinted(w, h, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < h; ++y) {
         const uchar* src = field.constScanLine(y);
@@ -200,6 +202,7 @@ void paintNoise(QPainter& p, Rng& rng, const QRectF& area, const QColor& low, co
     }
     p.save();
     p.setOpacity(p.opacity() * opacity);
+    tinted.setDevicePixelRatio(scale);
     p.drawImage(area.topLeft(), tinted);
     p.restore();
 }
@@ -361,16 +364,20 @@ void paintGrass(QPainter& p, Rng& rng, double topY, double bottomY, int blades, 
 
 void reflect(QImage& image, int horizonY, const QColor& water, double waterStrength,
              double ripple) {
+    // horizonY and the ripple are in scene coordinates; the pixels are the canvas's own.
+    const double scale = image.devicePixelRatio();
     const int h = image.height();
     const int w = image.width();
+    const int horizon = static_cast<int>(horizonY * scale);
     const QImage source = image.copy();
     const QRgb tint = water.rgb();
-    for (int y = horizonY; y < h; ++y) {
-        const int d = y - horizonY;
-        const int sourceY = std::clamp(horizonY - 1 - d, 0, h - 1);
-        const double depth = static_cast<double>(d) / std::max(1, h - horizonY);
-        const int shift = static_cast<int>(std::sin(d * 0.35 + std::sin(d * 0.05) * 3.0) * ripple *
-                                           (0.3 + depth * 2.0));
+    for (int y = horizon; y < h; ++y) {
+        const int d = y - horizon;
+        const int sourceY = std::clamp(horizon - 1 - d, 0, h - 1);
+        const double depth = static_cast<double>(d) / std::max(1, h - horizon);
+        const double sceneD = d / scale;
+        const int shift = static_cast<int>(std::sin(sceneD * 0.35 + std::sin(sceneD * 0.05) * 3.0) *
+                                           ripple * scale * (0.3 + depth * 2.0));
         const double k = std::clamp(waterStrength * (0.6 + 0.4 * depth), 0.0, 1.0);
         const auto* src = reinterpret_cast<const QRgb*>(source.constScanLine(sourceY));
         auto* dst = reinterpret_cast<QRgb*>(image.scanLine(y));

@@ -18,8 +18,12 @@
 
 namespace lumivex::scenes {
 
+// The scenes are drawn in coordinates of 1024 x 768 and painted at kScenePixelScale times that
+// (2048 x 1536, print resolution): their canvas carries the scale as its device pixel ratio, so
+// painters draw in scene coordinates and the helpers that touch pixels work at the full size.
 inline constexpr int kSceneWidth = 1024;
 inline constexpr int kSceneHeight = 768;
+inline constexpr int kScenePixelScale = 2;
 
 // A small, fast generator (splitmix64) so that every scene owns its stream of numbers.
 class Rng {
