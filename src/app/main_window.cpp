@@ -140,8 +140,8 @@ void MainWindow::buildCapture() {
         environment_, state_, *composition_, this);
     camera_ = new CameraController(CameraControls{this, ui.组合框2, ui.按钮_视频预览, ui.视频设备},
                                    environment_, this);
-    liveKey_ = new LiveKeyController(LiveKeyControls{ui.视频设备, ui.画板1_背景}, environment_,
-                                     *composition_, this);
+    liveKey_ = new LiveKeyController(LiveKeyControls{ui.视频设备, ui.画板1_背景, ui.画板5_合成},
+                                     environment_, *composition_, this);
     burst_ = new BurstController(
         BurstControls{this, ui.按钮_连拍, ui.按钮_视频预览, ui.按钮_手动修补, ui.视频设备},
         environment_, *camera_, [this] { return liveKey_->keyInput(); }, this);
