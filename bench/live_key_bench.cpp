@@ -1,4 +1,4 @@
-// Keying one 1280 x 720 camera frame for the live picture (brought to the 512 x 384 working size,
+// Keying one 1280 x 720 camera frame for the live picture (placed as a shot of it is,
 // key mask, blend over the background), its first step alone, Qt's smooth scaling of the same
 // frame for comparison, and a bare 1024 x 768 blend as the yardstick.
 #include <QImage>
@@ -29,7 +29,7 @@ const QImage& cameraFrame() {
 LiveKeyInput keyInput() {
     QImage scene(512, 384, QImage::Format_RGB32);
     QPainter(&scene).fillRect(scene.rect(), QLinearGradient(0, 0, 512, 384));
-    return {imageBytesFromQImage(scene), kKey, 85};
+    return {imageBytesFromQImage(scene), kKey, 85, kKey};
 }
 
 void BM_KeyLiveFrame1280x720(benchmark::State& state) {

@@ -140,11 +140,11 @@ void MainWindow::buildCapture() {
         environment_, state_, *composition_, this);
     camera_ = new CameraController(CameraControls{this, ui.组合框2, ui.按钮_视频预览, ui.视频设备},
                                    environment_, this);
-    liveKey_ = new LiveKeyController(LiveKeyControls{ui.视频设备, ui.画板1_背景}, environment_,
-                                     *composition_, this);
+    liveKey_ = new LiveKeyController(LiveKeyControls{ui.视频设备, ui.画板1_背景, ui.画板5_合成},
+                                     environment_, *composition_, this);
     burst_ = new BurstController(
-        BurstControls{this, ui.按钮_连拍, ui.按钮_视频预览, ui.视频设备}, environment_, *camera_,
-        [this] { return liveKey_->keyInput(); }, this);
+        BurstControls{this, ui.按钮_连拍, ui.按钮_视频预览, ui.按钮_手动修补, ui.视频设备},
+        environment_, *camera_, [this] { return liveKey_->keyInput(); }, this);
     // A shot, single or picked from a burst, becomes the subject and, with auto-load on, the
     // pick picture too.
     const auto takeShot = [this](const QString& path, const std::vector<std::uint8_t>& bitmap) {
@@ -205,7 +205,7 @@ void MainWindow::buildRetouch() {
                             ui.按钮_手动修补,
                             ui.透明标签_禁止,
                             {ui.按钮_上移, ui.按钮_下移, ui.按钮_左移, ui.按钮_右移, ui.按钮_放大,
-                             ui.按钮_缩小, ui.按钮_视频预览, ui.按钮_加载},
+                             ui.按钮_缩小, ui.按钮_视频预览, ui.按钮_连拍, ui.按钮_加载},
                             {ui.按钮_颜色切换, ui.滑块条_画笔粗细, ui.滑块条_画笔透明,
                              ui.单选框_正常模式, ui.单选框_蒙版模式, ui.单选框_单色模式},
                             ui.画板1_背景,

@@ -6,7 +6,11 @@
 #include <cstring>
 #include <vector>
 
+#include "capture/subject_file.h"
+#include "capture/video_source.h"
+#include "imaging/canvas.h"
 #include "imaging/chroma_key.h"
+#include "imaging/subject_state.h"
 #include "imaging/vector_clones.h"
 
 namespace {
@@ -116,12 +120,34 @@ ImageBytes workingFrame(const QImage& frame, QSize size) {
     return ImageBytes(std::move(bytes));
 }
 
+namespace {
+
+// The subject layer a shot of this frame gives: the frame saved and decoded as a shot is, drawn
+// where a freshly loaded subject of its size lands. Empty when the frame gives no picture.
+ImageBytes shotSubjectLayer(const QImage& frame, int width, int height, Colour scratchColour) {
+    SubjectFile shot = loadSubjectPicture(frameBitmap(frame));
+    if (!shot.isLoaded())
+        return {};
+    SubjectState placed;
+    placed.subjectWidth = shot.naturalSize.width();
+    placed.subjectHeight = shot.naturalSize.height();
+    placed.resetPlacement();
+    const QRect rect = placed.workingRect();
+    Canvas scratch(width, height, scratchColour);
+    scratch.drawPicture(shot.picture, rect.left(), rect.top(), rect.width(), rect.height());
+    return scratch.image();
+}
+
+} // namespace
+
 ImageBytes keyLiveFrame(const QImage& frame, const LiveKeyInput& input) {
     if (frame.isNull() || !input.background.isWellFormed())
         return {};
     const int width = input.background.width();
     const int height = input.background.height();
-    const ImageBytes subject = workingFrame(frame, QSize(width, height));
+    const ImageBytes subject = shotSubjectLayer(frame, width, height, input.scratchColour);
+    if (subject.isEmpty())
+        return {};
     const ImageBytes mask = buildKeyMask(subject, width, height, input.keyColour, input.tolerance);
     return blendThroughMask(input.background, subject, mask);
 }

@@ -6,12 +6,14 @@
 #include "imaging/colour.h"
 #include "imaging/image_bytes.h"
 
-// What a camera frame is keyed with: the background it is blended over (its size is the size the
-// frame is brought to), the key colour and the tolerance.
+// What a camera frame is keyed with: the background it is blended over (its size is the working
+// size), the key colour, the tolerance and the colour of the scratch layer the subject is drawn on
+// (the composition keeps it at the key colour).
 struct LiveKeyInput {
     ImageBytes background;
     Colour keyColour = 0;
     int tolerance = 0;
+    Colour scratchColour = 0;
 };
 
 // The frame as a 24-bit bitmap of `size`: copied pixel for pixel at its own size, otherwise each
@@ -19,7 +21,8 @@ struct LiveKeyInput {
 // picture is shown). Empty for a null frame or an empty size.
 ImageBytes workingFrame(const QImage& frame, QSize size);
 
-// The frame brought to the background's size, keyed with buildKeyMask and blended over the
-// background with blendThroughMask, exactly as a still composition of that picture is. Empty
-// for a null frame or a background that is no well-formed bitmap.
+// The frame as the shot taken of it will be composed: the 24-bit bitmap a shot saves, decoded as a
+// shot is, drawn at a fresh subject placement on a scratch layer of the background's size, keyed
+// and blended over the background. So the live picture is pixel for pixel the first composite
+// after the shot. Empty for a null frame or a background that is no well-formed bitmap.
 ImageBytes keyLiveFrame(const QImage& frame, const LiveKeyInput& input);

@@ -3,11 +3,14 @@
 #include "core/atomic_file.h"
 #include "imaging/bitmap_conversion.h"
 
-std::vector<std::uint8_t> latestFrameBitmap(const VideoSource& source) {
-    const QImage frame = source.latestFrame();
+std::vector<std::uint8_t> frameBitmap(const QImage& frame) {
     if (frame.isNull())
         return {};
     return imageBytesFromQImage(frame.convertToFormat(QImage::Format_RGB32)).takeBytes();
+}
+
+std::vector<std::uint8_t> latestFrameBitmap(const VideoSource& source) {
+    return frameBitmap(source.latestFrame());
 }
 
 bool saveLatestFrame(const VideoSource& source, const QString& path) {

@@ -46,7 +46,9 @@ signals:
     void failed(VideoSource::Failure failure);
 };
 
-// The latest frame as the bytes of a 24-bit bitmap file; empty when there is no frame.
+// A frame as the bytes of the 24-bit bitmap file a shot saves; empty for a null frame.
+std::vector<std::uint8_t> frameBitmap(const QImage& frame);
+// The latest frame as frameBitmap gives it; empty when there is no frame.
 std::vector<std::uint8_t> latestFrameBitmap(const VideoSource& source);
 // Saves the latest frame as a 24-bit bitmap file, written whole; false when there is no frame or
 // the file cannot be written.

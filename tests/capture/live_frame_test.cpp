@@ -11,6 +11,8 @@
 #include "capture/live_keyer.h"
 #include "chroma_key_reference.h"
 #include "imaging/bitmap_conversion.h"
+#include "imaging/canvas.h"
+#include "imaging/picture_handle.h"
 
 namespace {
 
@@ -123,21 +125,25 @@ TEST(LiveFrameTest, SmallOrMissingFrames) {
     EXPECT_TRUE(keyLiveFrame(cameraFrame(64, 48), LiveKeyInput{}).isEmpty()) << "no background";
 }
 
-TEST(LiveFrameTest, KeyingMatchesThePlainKeyAndBlendOfTheWorkingFrame) {
+TEST(LiveFrameTest, KeyingIsThePlainKeyAndBlendOfTheFrameAtAFreshPlacement) {
     const QImage frame = cameraFrame(1280, 720);
-    const LiveKeyInput input{plain(QSize(512, 384), kScene), 0x00FF00u, 40};
+    const LiveKeyInput input{plain(QSize(512, 384), kScene), 0x00FF00u, 40, 0x00FF00u};
     const ImageBytes keyed = keyLiveFrame(frame, input);
-    const ImageBytes subject = workingFrame(frame, QSize(512, 384));
+    // The frame shrunk to a tenth at 180,180 on a scratch layer of the key colour.
+    Canvas scratch(512, 384, 0x00FF00u);
+    scratch.drawPicture(loadPicture(imageBytesFromQImage(frame).bytes()), 180, 180, 128, 72);
+    const ImageBytes subject = scratch.image();
     EXPECT_EQ(keyed, referenceBlend(input.background, subject,
                                     referenceKeyMask(subject, 512, 384, 0x00FF00u, 40)));
     EXPECT_EQ(pixelAt(keyed, 5, 5), kScene);
-    EXPECT_EQ(pixelAt(keyed, 256, 192), kPerson);
+    EXPECT_EQ(pixelAt(keyed, 244, 216), kPerson);
+    EXPECT_EQ(pixelAt(keyed, 256, 192), kScene) << "only the placed tenth shows the person";
 }
 
 TEST(LiveKeyerTest, FramesOfferedWhileOneIsKeyedAreDroppedNotQueued) {
     LiveKeyer keyer;
     QSignalSpy keyed(&keyer, &LiveKeyer::keyed);
-    const LiveKeyInput input{plain(QSize(512, 384), kScene), 0x00FF00u, 40};
+    const LiveKeyInput input{plain(QSize(512, 384), kScene), 0x00FF00u, 40, 0x00FF00u};
     EXPECT_TRUE(keyer.offer(cameraFrame(1280, 720), input));
     EXPECT_FALSE(keyer.offer(cameraFrame(1280, 720), input));
     EXPECT_FALSE(keyer.offer(cameraFrame(1280, 720), input));

@@ -37,7 +37,7 @@ void BurstController::startBurst() {
     shotsTaken_ = 0;
     shots_.clear();
     running_ = true;
-    setIdle(false);
+    holdControls();
     countdown_ = kCountdownFrom;
     showCountdown();
 }
@@ -82,7 +82,7 @@ void BurstController::takeShot() {
 void BurstController::endShots() {
     running_ = false;
     camera_.stopPreview();
-    setIdle(true);
+    releaseControls();
     if (shots_.empty()) {
         environment_.messages->information(controls_.window, QStringLiteral("提示"),
                                            QStringLiteral("没有拍到画面，请重新拍摄。"));
@@ -119,12 +119,22 @@ void BurstController::abandon() {
     running_ = false;
     timer_.stop();
     controls_.liveArea->setOverlayText(QString());
-    setIdle(true);
+    releaseControls();
     shots_.clear();
     emit finished();
 }
 
-void BurstController::setIdle(bool idle) {
-    controls_.burstButton->setEnabled(idle);
-    controls_.previewButton->setEnabled(idle);
+void BurstController::holdControls() {
+    held_.clear();
+    for (QPushButton* button :
+         {controls_.burstButton, controls_.previewButton, controls_.retouchButton}) {
+        held_.emplace_back(button, button->isEnabled());
+        button->setEnabled(false);
+    }
+}
+
+void BurstController::releaseControls() {
+    for (const auto& [button, wasEnabled] : held_)
+        button->setEnabled(wasEnabled);
+    held_.clear();
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include <QImage>
@@ -23,13 +24,15 @@ struct BurstControls {
     QWidget* window = nullptr;            // parent of the picker and the messages
     QPushButton* burstButton = nullptr;   // 按钮_连拍
     QPushButton* previewButton = nullptr; // 按钮_视频预览: idle while a burst runs
+    QPushButton* retouchButton = nullptr; // 按钮_手动修补: idle while a burst runs
     VideoArea* liveArea = nullptr;        // 视频设备: shows the countdown
 };
 
 // 按钮_连拍: the live picture (started when it is not running), a 3-2-1 countdown over it, then
 // `lpzs` shots `lpjg` milliseconds apart, each saved as a 24-bit bitmap in the temporary folder.
 // The shots, keyed over the current background, are offered in a modal picker; the picked one
-// is handed on through shotPicked as a single shot is, and cancelling changes nothing.
+// is handed on through shotPicked as a single shot is, and cancelling changes nothing. While it
+// runs, 连拍, 视频预览 and 手动修补 are idle; afterwards each is as the burst found it.
 class BurstController : public QObject {
     Q_OBJECT
 public:
@@ -72,7 +75,8 @@ private:
     void endShots();
     void offerShots();
     void abandon();
-    void setIdle(bool idle);
+    void holdControls();
+    void releaseControls();
     QList<QImage> keyedThumbnails() const;
 
     BurstControls controls_;
@@ -87,4 +91,7 @@ private:
     int shotsTaken_ = 0;
     std::vector<Shot> shots_;
     bool running_ = false;
+    // The buttons a burst holds idle, each with whether it was enabled when the burst began, to
+    // give it back as found.
+    std::vector<std::pair<QPushButton*, bool>> held_;
 };

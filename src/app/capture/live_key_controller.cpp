@@ -49,7 +49,8 @@ LiveKeyInput LiveKeyController::keyInput() const {
         background.backgroundPicture().empty()
             ? plainBackground(QSize(background.width(), background.height()), now.plainColour)
             : background.image();
-    return {std::move(picture), now.keyColour, now.tolerance};
+    return {std::move(picture), now.keyColour, now.tolerance,
+            controls_.scratch->canvas().backgroundColour()};
 }
 
 void LiveKeyController::showFrame(const QImage& frame) {

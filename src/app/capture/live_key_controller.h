@@ -16,12 +16,13 @@ class VideoArea;
 struct LiveKeyControls {
     VideoArea* liveArea = nullptr;      // 视频设备: shows the frames, holds the context menu
     CanvasWidget* background = nullptr; // 画板1_背景: what the person is keyed over
+    CanvasWidget* scratch = nullptr;    // 画板5_合成: the colour the subject is drawn on
 };
 
 // The live camera picture. Each frame is shown as it comes or, with "实时抠像" checked in the
-// live picture's context menu, keyed over the background with the key colour and tolerance the
-// composition reads now, so the live picture looks as the still composition will. The check is
-// saved as `sskx`.
+// live picture's context menu, keyed as a shot of it will be: at the placement a fresh shot gets,
+// over the background with the key colour and tolerance the composition reads now, so the live
+// picture is the composite the shot will give. The check is saved as `sskx`.
 class LiveKeyController : public QObject {
     Q_OBJECT
 public:
@@ -32,8 +33,8 @@ public:
     bool isKeying() const;
     // The context menu's check item.
     QAction* keyAction() const { return keyAction_; }
-    // What a frame is keyed with now: the background (the plain colour when none is chosen) and
-    // the composition's key colour and tolerance.
+    // What a frame is keyed with now: the background (the plain colour when none is chosen), the
+    // composition's key colour and tolerance and the colour its scratch layer is filled with.
     LiveKeyInput keyInput() const;
     const LiveKeyer& keyer() const { return keyer_; }
 

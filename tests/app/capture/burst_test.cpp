@@ -183,6 +183,33 @@ TEST_F(BurstTest, CancellingKeepsTheSubjectAsItWas) {
     EXPECT_TRUE(messages.shown.empty());
 }
 
+TEST_F(BurstTest, RetouchModeLocksTheBurstAndABurstGivesEachButtonBackAsFound) {
+    startBurstWindow("lpzs=1\nlpjg=300\n");
+    connectEnd();
+    click(control<QPushButton>(*window, "按钮_手动修补"));
+    EXPECT_FALSE(burstButton()->isEnabled());
+    EXPECT_FALSE(previewButton()->isEnabled());
+    click(burstButton());
+    EXPECT_FALSE(burst().isRunning());
+    EXPECT_TRUE(countdown.isEmpty());
+
+    // A burst started while 视频预览 is off for another reason leaves it off.
+    messages.answer = true;
+    click(control<QPushButton>(*window, "按钮_手动修补"));
+    ASSERT_TRUE(burstButton()->isEnabled());
+    previewButton()->setEnabled(false);
+    auto* retouch = control<QPushButton>(*window, "按钮_手动修补");
+    bool retouchIdleDuringTheBurst = false;
+    QObject::connect(&burst(), &BurstController::shotSaved,
+                     [&] { retouchIdleDuringTheBurst = !retouch->isEnabled(); });
+    runBurst([](BurstWindow&) {});
+    EXPECT_TRUE(pickerSeen);
+    EXPECT_TRUE(retouchIdleDuringTheBurst) << "no retouching starts under a running burst";
+    EXPECT_TRUE(burstButton()->isEnabled());
+    EXPECT_FALSE(previewButton()->isEnabled());
+    EXPECT_TRUE(retouch->isEnabled());
+}
+
 TEST_F(BurstTest, WithoutACameraOnlyTheMessage) {
     window = start();
     click(control<QPushButton>(*window, "按钮_连拍"));

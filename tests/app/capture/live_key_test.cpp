@@ -1,4 +1,6 @@
 #include <QAction>
+#include <QLinearGradient>
+#include <QPainter>
 
 #include "app/capture/live_key_controller.h"
 #include "app/composition/booth_composition.h"
@@ -35,25 +37,32 @@ TEST_F(LiveKeyTest, OffByDefaultTheLivePictureIsTheCamerasOwn) {
     EXPECT_FALSE(settingsBytes().contains("sskx"));
 }
 
-TEST_F(LiveKeyTest, TheKeyedLivePictureIsTheStillCompositionOfTheSameFrame) {
+TEST_F(LiveKeyTest, TheKeyedLivePictureIsTheCompositeTheShotOfThatFrameGives) {
     startWith({QStringLiteral("cam")});
     keyAction()->trigger();
     EXPECT_TRUE(settingsBytes().contains("sskx=1"));
-    click(previewButton());
-    const QImage frame = greenBackdropPhoto(512, 384);
-    deliverAndWait(frame);
-    const QImage live = rgb(videoArea()->frame());
-    ASSERT_EQ(live.size(), QSize(512, 384));
-    EXPECT_EQ(live.pixelColor(3, 3), toQColor(kBlue)) << "the backdrop shows the background";
-    EXPECT_EQ(live.pixelColor(256, 192), toQColor(kRed));
+    for (const QSize size : {QSize(1280, 720), QSize(640, 480), QSize(512, 384)}) {
+        SCOPED_TRACE(size.width());
+        window->state().subject.setPlacement({5, 6, 7, 8});
+        click(previewButton());
+        // Shading on the person, so that any difference in shrinking shows.
+        QImage frame = greenBackdropPhoto(size.width(), size.height());
+        QLinearGradient shade(0, 0, size.width(), size.height());
+        shade.setColorAt(0, QColor(230, 20, 20));
+        shade.setColorAt(1, QColor(120, 60, 160));
+        QPainter(&frame).fillRect(size.width() / 4, size.height() / 4, size.width() / 2,
+                                  size.height() / 2, shade);
+        deliverAndWait(frame);
+        const QImage live = rgb(videoArea()->frame());
+        ASSERT_EQ(live.size(), QSize(512, 384));
+        EXPECT_EQ(live.pixelColor(3, 3), toQColor(kBlue)) << "the backdrop shows the background";
 
-    // The same frame taken as the shot and composed filling the working view.
-    click(previewButton());
-    SubjectState& subject = window->state().subject;
-    subject.setPlacement({-180, -180, 461, 346});
-    ASSERT_EQ(subject.workingRect(), QRect(0, 0, 512, 384));
-    window->composition().rebuildComposite();
-    EXPECT_EQ(live, rgb(canvas("画板4_预览").content()));
+        click(previewButton()); // the shot of that frame, at a fresh placement
+        const QRect placed = window->state().subject.workingRect();
+        ASSERT_EQ(placed, QRect(180, 180, size.width() / 10, size.height() / 10));
+        EXPECT_EQ(live, rgb(canvas("画板4_预览").content()));
+        EXPECT_NE(live.pixelColor(placed.center()), toQColor(kBlue)) << "the person is there";
+    }
 }
 
 TEST_F(LiveKeyTest, WithoutAChosenBackgroundThePersonStandsOnThePlainColour) {
@@ -67,7 +76,7 @@ TEST_F(LiveKeyTest, WithoutAChosenBackgroundThePersonStandsOnThePlainColour) {
     const QImage live = rgb(videoArea()->frame());
     EXPECT_EQ(live.size(), QSize(512, 384));
     EXPECT_EQ(live.pixelColor(3, 3), toQColor(plain));
-    EXPECT_EQ(live.pixelColor(256, 192), toQColor(kRed));
+    EXPECT_EQ(live.pixelColor(244, 216), toQColor(kRed)) << "the person where the shot lands";
 }
 
 TEST_F(LiveKeyTest, TurningItOffShowsTheCamerasPictureAgainAndTheChoiceIsKept) {
