@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "imaging/vector_clones.h"
 
@@ -54,12 +55,11 @@ void addRows(const float* const* rows, int count, int width, float scale, float*
     }
 }
 
-std::vector<float> boxMean(const std::vector<float>& plane, int width, int height) {
-    std::vector<float> across(plane.size());
+void boxMean(const float* plane, int width, int height, float* across, float* result) {
     const float over = 1.0f / (2 * kRadius + 1);
     for (int y = 0; y < height; ++y) {
-        const float* in = plane.data() + std::size_t(y) * width;
-        float* out = across.data() + std::size_t(y) * width;
+        const float* in = plane + std::size_t(y) * width;
+        float* out = across + std::size_t(y) * width;
         float sum = 0;
         for (int d = -kRadius; d <= kRadius; ++d)
             sum += in[std::clamp(d, 0, width - 1)];
@@ -68,15 +68,18 @@ std::vector<float> boxMean(const std::vector<float>& plane, int width, int heigh
             sum += in[std::min(x + kRadius + 1, width - 1)] - in[std::max(x - kRadius, 0)];
         }
     }
-    std::vector<float> result(plane.size());
     const float* rows[2 * kRadius + 1];
     for (int y = 0; y < height; ++y) {
         for (int d = -kRadius; d <= kRadius; ++d)
-            rows[d + kRadius] =
-                across.data() + std::size_t(std::clamp(y + d, 0, height - 1)) * width;
-        addRows(rows, 2 * kRadius + 1, width, over, result.data() + std::size_t(y) * width);
+            rows[d + kRadius] = across + std::size_t(std::clamp(y + d, 0, height - 1)) * width;
+        addRows(rows, 2 * kRadius + 1, width, over, result + std::size_t(y) * width);
     }
-    return result;
+}
+
+using Plane = std::unique_ptr<float[]>;
+
+Plane newPlane(std::size_t count) {
+    return std::make_unique_for_overwrite<float[]>(count);
 }
 
 // Doubles a row: each full-resolution pixel between the two half-resolution centres nearest,
@@ -108,7 +111,8 @@ LeadFilter::LeadFilter(const QImage& rgb, int screen, float lumaNoise, float lea
     : rgb_(rgb), screen_(screen), halfWidth_((rgb.width() + 1) / 2),
       halfHeight_((rgb.height() + 1) / 2) {
     const std::size_t count = std::size_t(halfWidth_) * halfHeight_;
-    std::vector<float> luma(count, 0.0f), lead(count, 0.0f);
+    const Plane luma = newPlane(count);
+    const Plane lead = newPlane(count);
     std::vector<float> rowLuma(rgb.width()), rowLead(rgb.width());
     double oneStep = 0;
     double twoSteps = 0;
@@ -119,14 +123,18 @@ LeadFilter::LeadFilter(const QImage& rgb, int screen, float lumaNoise, float lea
             oneStep += std::abs(rowLead[x + 1] - rowLead[x]);
             twoSteps += std::abs(rowLead[x + 2] - rowLead[x]);
         }
-        float* l = luma.data() + std::size_t(y / 2) * halfWidth_;
-        float* d = lead.data() + std::size_t(y / 2) * halfWidth_;
-        // Odd edges count their last pixel twice.
+        float* l = luma.get() + std::size_t(y / 2) * halfWidth_;
+        float* d = lead.get() + std::size_t(y / 2) * halfWidth_;
+        // Odd edges count their last pixel twice; the even row of a pair sets, the odd one adds.
         const float weight = (y / 2 * 2 + 1 < rgb.height()) ? 0.25f : 0.5f;
-        for (int x = 0; x < rgb.width(); ++x) {
-            const float w = (x / 2 * 2 + 1 < rgb.width()) ? weight : 2 * weight;
-            l[x / 2] += rowLuma[x] * w;
-            d[x / 2] += rowLead[x] * w;
+        const bool first = y % 2 == 0;
+        for (int k = 0; k < halfWidth_; ++k) {
+            const int x = 2 * k;
+            const bool pair = x + 1 < rgb.width();
+            const float sumLuma = pair ? rowLuma[x] + rowLuma[x + 1] : 2 * rowLuma[x];
+            const float sumLead = pair ? rowLead[x] + rowLead[x + 1] : 2 * rowLead[x];
+            l[k] = (first ? 0.0f : l[k]) + sumLuma * weight;
+            d[k] = (first ? 0.0f : d[k]) + sumLead * weight;
         }
     }
     // Regularised by the variance of the noise of a mean of four pixels: noise alone makes
@@ -135,51 +143,55 @@ LeadFilter::LeadFilter(const QImage& rgb, int screen, float lumaNoise, float lea
     // against two: nothing of its own to keep at full resolution, the line is trusted throughout.
     // Chroma at full resolution changes as much in one step as in two, at edges and in noise.
     const bool halfChroma = oneStep < 0.7 * twoSteps;
-    fit(luma, lead, std::max(lumaNoise * lumaNoise / 4, 0.0625f),
+    fit(luma.get(), lead.get(), std::max(lumaNoise * lumaNoise / 4, 0.0625f),
         halfChroma ? 0.0f : std::max(leadNoise * leadNoise / 4, 0.0625f));
 }
 
 // Per window: slope = cov(luma, lead) / (var(luma) + regular), offset = mean lead - slope *
 // mean luma; each pixel then takes the mean of the lines of the windows over it.
-void LeadFilter::fit(const std::vector<float>& luma, const std::vector<float>& lead, float regular,
-                     float noise) {
-    const std::size_t count = luma.size();
-    std::vector<float> lumaSquared(count), product(count), leadSquared(count);
+void LeadFilter::fit(const float* luma, const float* lead, float regular, float noise) {
+    const int w = halfWidth_;
+    const int h = halfHeight_;
+    const std::size_t count = std::size_t(w) * h;
+    const Plane scratch = newPlane(count);
+    const Plane values = newPlane(count);
+    const auto meanOf = [&](const auto& value) {
+        for (std::size_t i = 0; i < count; ++i)
+            values[i] = value(i);
+        Plane mean = newPlane(count);
+        boxMean(values.get(), w, h, scratch.get(), mean.get());
+        return mean;
+    };
+    const Plane meanLuma = meanOf([&](std::size_t i) { return luma[i]; });
+    const Plane meanLead = meanOf([&](std::size_t i) { return lead[i]; });
+    const Plane slope = meanOf([&](std::size_t i) { return luma[i] * luma[i]; });
+    const Plane offset = meanOf([&](std::size_t i) { return luma[i] * lead[i]; });
+    const Plane trust = meanOf([&](std::size_t i) { return lead[i] * lead[i]; });
+    // In place: slope holds the mean squared luma, offset the mean product, trust the mean
+    // squared difference until each is replaced.
     for (std::size_t i = 0; i < count; ++i) {
-        lumaSquared[i] = luma[i] * luma[i];
-        product[i] = luma[i] * lead[i];
-        leadSquared[i] = lead[i] * lead[i];
-    }
-    const std::vector<float> meanLeadSquared = boxMean(leadSquared, halfWidth_, halfHeight_);
-    const std::vector<float> meanLuma = boxMean(luma, halfWidth_, halfHeight_);
-    const std::vector<float> meanLead = boxMean(lead, halfWidth_, halfHeight_);
-    const std::vector<float> meanSquared = boxMean(lumaSquared, halfWidth_, halfHeight_);
-    const std::vector<float> meanProduct = boxMean(product, halfWidth_, halfHeight_);
-    std::vector<float> slope(count), offset(count), trust(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const float variance = std::max(meanSquared[i] - meanLuma[i] * meanLuma[i], 0.0f);
-        const float covariance = meanProduct[i] - meanLuma[i] * meanLead[i];
+        const float variance = std::max(slope[i] - meanLuma[i] * meanLuma[i], 0.0f);
+        const float covariance = offset[i] - meanLuma[i] * meanLead[i];
+        const float leadVariance = std::max(trust[i] - meanLead[i] * meanLead[i], 0.0f);
         slope[i] = covariance / (variance + regular);
         offset[i] = meanLead[i] - slope[i] * meanLuma[i];
         // What the line leaves of the difference's variance, against what noise leaves.
-        const float leadVariance = std::max(meanLeadSquared[i] - meanLead[i] * meanLead[i], 0.0f);
         const float unexplained = std::max(leadVariance - slope[i] * covariance, 0.0f);
         trust[i] = noise > 0 ? std::min(1.0f, 4.0f * noise / std::max(unexplained, 1e-6f)) : 1.0f;
     }
-    slope_ = boxMean(slope, halfWidth_, halfHeight_);
-    offset_ = boxMean(offset, halfWidth_, halfHeight_);
-    trust_ = boxMean(trust, halfWidth_, halfHeight_);
+    slope_ = meanOf([&](std::size_t i) { return slope[i]; });
+    offset_ = meanOf([&](std::size_t i) { return offset[i]; });
+    trust_ = meanOf([&](std::size_t i) { return trust[i]; });
 }
 
 // A half-resolution plane along a full-resolution row, bilinear between centres.
-void LeadFilter::expandRow(const std::vector<float>& plane, int y, std::vector<float>& mixed,
-                           float* out) const {
+void LeadFilter::expandRow(const Plane& plane, int y, std::vector<float>& mixed, float* out) const {
     const float fy = std::clamp((y + 0.5f) / 2 - 0.5f, 0.0f, halfHeight_ - 1.0f);
     const int y0 = static_cast<int>(fy);
     const int y1 = std::min(y0 + 1, halfHeight_ - 1);
     const float wy = fy - y0;
-    const float* top = plane.data() + std::size_t(y0) * halfWidth_;
-    const float* bottom = plane.data() + std::size_t(y1) * halfWidth_;
+    const float* top = plane.get() + std::size_t(y0) * halfWidth_;
+    const float* bottom = plane.get() + std::size_t(y1) * halfWidth_;
     for (int x = 0; x < halfWidth_; ++x)
         mixed[x] = top[x] + (bottom[x] - top[x]) * wy;
     doubleRow(mixed.data(), halfWidth_, rgb_.width(), out);

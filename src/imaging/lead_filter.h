@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <QImage>
@@ -24,16 +25,15 @@ public:
     void row(int y, float* lead) const;
 
 private:
-    void fit(const std::vector<float>& luma, const std::vector<float>& lead, float regular,
-             float noise);
-    void expandRow(const std::vector<float>& plane, int y, std::vector<float>& mixed,
-                   float* out) const;
+    using Plane = std::unique_ptr<float[]>;
+    void fit(const float* luma, const float* lead, float regular, float noise);
+    void expandRow(const Plane& plane, int y, std::vector<float>& mixed, float* out) const;
 
     const QImage& rgb_;
     int screen_;
     int halfWidth_;
     int halfHeight_;
-    std::vector<float> slope_;  // half resolution
-    std::vector<float> offset_; // half resolution
-    std::vector<float> trust_;  // half resolution: 1 where the line explains the difference
+    Plane slope_;  // half resolution
+    Plane offset_; // half resolution
+    Plane trust_;  // half resolution: 1 where the line explains the difference
 };

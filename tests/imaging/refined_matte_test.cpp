@@ -13,10 +13,10 @@ namespace {
 
 constexpr Colour kGreen = colourFromRgb(40, 190, 70);
 
-// Held-out portraits (never looked at while choosing the matte's constants), one of each
+// The held-out portraits (made after the matte's constants were settled), each once: every
 // clothing, both backdrops, dim and bright, PNG and JPEG, the key found or clicked; at half the
 // set's size to keep the test fast.
-const int kHeldOutCases[] = {2, 7, 8, 12, 18, 22, 24, 29};
+const int kHeldOutCases[] = {32, 35, 36, 39, 40, 43, 44, 47};
 
 MatteOptions keyedBy(std::optional<Colour> key, int tolerance = MatteOptions::kDefaultTolerance) {
     MatteOptions options;

@@ -24,7 +24,7 @@ struct MattePortrait {
     std::optional<Colour> key;           // the key colour as picked; none: found automatically
     std::string pick;                    // how the key was picked
     bool jpeg = false;                   // the photo went through JPEG quality 85, 4:2:0
-    bool heldOut = false;                // kept out of every tuning
+    bool heldOut = false;                // made after the matte was settled, kept out of tuning
 };
 
 // How many cases the set has: each portrait as PNG and as JPEG.

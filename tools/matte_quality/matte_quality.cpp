@@ -7,8 +7,8 @@
 // automatic picks the border's colour a user would click). `report` scores every folder
 // RESULTS_FOLDER/<keyer>@<setting>/ of RGBA PNGs named after the cases, alongside this
 // program's matte (booth defaults; with the clean plate) and the box key at its best tolerance,
-// and prints Markdown tables: each keyer with the one setting best on the tuning half, and
-// tuned per picture, figures on the held-out half.
+// and prints Markdown tables: each keyer with the one setting best on the development cases,
+// and tuned per picture, figures on the held-out cases.
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -170,7 +170,7 @@ int report(const QString& results) {
     }
     std::printf("\n## Means over the %zu held-out cases\n", heldOut.size());
     printSummary(rows, heldOut);
-    std::printf("\n## Means over the %zu tuning cases\n", tuning.size());
+    std::printf("\n## Means over the %zu development cases\n", tuning.size());
     printSummary(rows, tuning);
     return 0;
 }
