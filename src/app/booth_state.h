@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -7,8 +8,10 @@
 #include <QImage>
 #include <QStringList>
 
+#include "core/booth_settings.h"
 #include "gallery/gallery_files.h"
 #include "imaging/colour.h"
+#include "imaging/subject_matte.h"
 #include "imaging/subject_state.h"
 
 // What the booth holds between clicks besides its controls: the subject and its placement, the
@@ -32,4 +35,18 @@ struct BoothState {
     std::vector<std::uint8_t> lastPreviewPicture;
     // The shot files of the last burst the operator picked a subject from.
     QStringList burstShots;
+
+    // How the subject is cut out and how large the finished picture is, as stored in the
+    // settings (read when the window opens and again when the settings window closes).
+    bool refinedMatte = true;
+    int finishedWidth = BoothSettings::kFinishedWidthDefault;
+    QImage cleanPlate; // the operator's shot of the empty backdrop; null for none
+    // The subject's matte and its scaled copies, kept between compositions.
+    SubjectMatte matte;
+
+    // What the matte is given: the committed key colour, the tolerance box's value (kept in the
+    // box's range) and the clean plate.
+    MatteOptions matteOptions(int tolerance) const {
+        return {keyColour, std::clamp(tolerance, 1, 100), cleanPlate};
+    }
 };

@@ -22,6 +22,7 @@
 #include "app/retouch/retouch_mode_controller.h"
 #include "app/retouch/retouch_views.h"
 #include "app/retouch/undo_controller.h"
+#include "app/settings/picture_settings.h"
 #include "app/settings/settings_window.h"
 #include "app/sheets/sheet_controller.h"
 #include "app/splash_window.h"
@@ -53,6 +54,7 @@ MainWindow::MainWindow(AppEnvironment environment, QWidget* parent)
     buildRetouch();
 
     prepareGalleryKeys();
+    readPictureSettings();
     applySavedSkin();
     showSplash();
     galleryPager_.resetPosition();
@@ -179,7 +181,11 @@ void MainWindow::buildSheets() {
     SheetController::Pictures pictures{
         [this] { return preview_->finishedPicture(); },
         [this](const SubjectState& subject) { return preview_->finishedPictureWith(subject); },
-        [this] { return subject_->subjectFilePath(); }};
+        [this] { return subject_->subjectFilePath(); },
+        [this]() -> std::optional<MatteOptions> {
+            const CompositionSettings now = composition_->settings();
+            return now.matte ? std::optional(now.matteOptions) : std::nullopt;
+        }};
     sheets_ = new SheetController(SheetControls{this, ui_->按钮_一寸照, ui_->按钮_大头贴},
                                   environment_, state_, std::move(pictures), this);
 }
@@ -218,6 +224,20 @@ void MainWindow::buildRetouch() {
 void MainWindow::prepareGalleryKeys() {
     const BoothSettings settings(environment_.runFile(BoothSettings::kFileName));
     galleryPager_.setKeyMaterial(usableGalleryKeyMaterial(settings.galleryKeyMaterial()));
+}
+
+bool MainWindow::readPictureSettings() {
+    const BoothSettings settings(environment_.runFile(BoothSettings::kFileName));
+    QImage plate = PictureSettings::storedCleanPlate(environment_);
+    const bool changed = state_.refinedMatte != settings.refinedMatte() ||
+                         state_.finishedWidth != settings.finishedWidth() ||
+                         state_.cleanPlate.isNull() != plate.isNull() ||
+                         (!plate.isNull() && plate != state_.cleanPlate);
+    state_.refinedMatte = settings.refinedMatte();
+    state_.finishedWidth = settings.finishedWidth();
+    if (changed)
+        state_.cleanPlate = std::move(plate);
+    return changed;
 }
 
 void MainWindow::applySavedSkin() {
@@ -266,6 +286,10 @@ void MainWindow::openHomePage() {
 void MainWindow::openSettings() {
     SettingsWindow settings(environment_, galleryBrowser_, this);
     settings.exec();
+    // A new way of cutting out or a new clean plate shows at once (a new size at the next
+    // finished picture).
+    if (readPictureSettings() && state_.subject.subjectPicture)
+        composition_->rebuildComposite();
 }
 
 void MainWindow::refusePrinting() {

@@ -73,6 +73,8 @@ private:
 
     // Getting ready, in this order.
     void prepareGalleryKeys();
+    // Reads 抠像方式, 成品尺寸 and the clean plate into the state; true when any changed.
+    bool readPictureSettings();
     void applySavedSkin();
     void showSplash();
     void disableRetouchControls();

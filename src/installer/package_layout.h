@@ -18,10 +18,10 @@ inline constexpr QStringView kShortcutName = u"Lumivex";
 inline constexpr QStringView kProgramIconFileName = u"lumivex-256.png";
 
 // Files of the product folder that hold the operator's own data (the user gallery, the settings,
-// the colour-pick pictures): a reinstall writes them only when they are missing.
+// the colour-pick pictures, the empty backdrop): a reinstall writes them only when they are
+// missing.
 inline const QStringList kOperatorDataFiles{
-    QStringLiteral("Lumivex/yhtk.dll"),
-    QStringLiteral("Lumivex/pzsz.ini"),
-    QStringLiteral("Lumivex/取色图.jpg"),
-    QStringLiteral("Lumivex/取色图1.jpg"),
+    QStringLiteral("Lumivex/yhtk.dll"),   QStringLiteral("Lumivex/pzsz.ini"),
+    QStringLiteral("Lumivex/取色图.jpg"), QStringLiteral("Lumivex/取色图1.jpg"),
+    QStringLiteral("Lumivex/kbj.png"),
 };

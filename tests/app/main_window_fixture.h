@@ -33,9 +33,19 @@ protected:
     }
 
     std::unique_ptr<MainWindow> start() {
-        return std::make_unique<MainWindow>(AppEnvironment{
+        auto window = std::make_unique<MainWindow>(AppEnvironment{
             runDirectory.path(), &messages, &fileDialogs, &desktop, nullptr, &printer});
+        if (screenPicture) {
+            window->state().refinedMatte = false;
+            window->state().finishedWidth = 1024;
+        }
+        return window;
     }
+
+    // The window starts cutting out with the key mask and making 1024 x 768 pictures, as kxfs=0
+    // and cpcc=1024 in the settings make it: the pictures most tests compare against. Tests of
+    // the matte and the print sizes turn it off before start() and the window reads the settings.
+    bool screenPicture = true;
 
     QTemporaryDir runDirectory;
     RecordingMessageService messages;

@@ -47,7 +47,7 @@ void SubjectController::loadSubject() {
 }
 
 bool SubjectController::loadSubjectFile(const QString& path) {
-    return adopt(::loadSubjectFile(path), path);
+    return adopt(::loadSubjectFile(path, state_.finishedWidth), path);
 }
 
 bool SubjectController::loadFreshSubject(const QString& path) {
@@ -55,7 +55,7 @@ bool SubjectController::loadFreshSubject(const QString& path) {
 }
 
 bool SubjectController::loadFreshShot(const QString& path, std::span<const std::uint8_t> bitmap) {
-    return freshPlacement(adopt(loadSubjectPicture(bitmap), path));
+    return freshPlacement(adopt(loadSubjectPicture(bitmap, state_.finishedWidth), path));
 }
 
 bool SubjectController::adopt(SubjectFile file, const QString& path) {

@@ -60,5 +60,9 @@ CompositionSettings BoothComposition::settings() const {
     s.subjectBelowOverlay = controls_.layerButton->text() == captions::kSubjectBelow;
     s.retouchMode = controls_.retouchButton->text() != captions::kRetouchOff;
     s.overlayPicture = state_.overlayPicture;
+    if (state_.refinedMatte) {
+        s.matte = &state_.matte;
+        s.matteOptions = state_.matteOptions(s.tolerance);
+    }
     return s;
 }

@@ -49,6 +49,10 @@ ImageBytes PreviewController::finishedPictureWith(const SubjectState& subject) {
     FinalPictureSources s = sources(retouched);
     s.subject = &subject;
     s.retouchedMask = nullptr;
+    // Another photo gets a matte of its own, so the subject's stays kept.
+    SubjectMatte matte;
+    if (s.matte)
+        s.matte = &matte;
     return builder_.build(s);
 }
 
@@ -75,6 +79,9 @@ FinalPictureSources PreviewController::sources(ImageBytes& retouched) const {
     s.plainView = controls_.plainView->isChecked();
     if (now.subjectBelowOverlay)
         s.overlay = now.overlayPicture;
+    s.width = state_.finishedWidth;
+    s.matte = now.matte;
+    s.matteOptions = now.matteOptions;
     // In retouch mode the picture is cut out through the operator's retouched mask.
     if (now.retouchMode) {
         retouched = controls_.outputMask->canvas().image();

@@ -6,12 +6,18 @@
 #include "app/booth_state.h"
 #include "app/file_dialogs.h"
 #include "app/picture_files.h"
+#include "imaging/bitmap_conversion.h"
+#include "imaging/codecs/jpeg_encoder.h"
 #include "imaging/codecs/picture_conversion.h"
+#include "imaging/final_picture.h"
 #include "platform/file_dialog_service.h"
 #include "platform/file_filter.h"
 #include "platform/message_service.h"
 
 namespace {
+
+constexpr int kPrintJpegQuality = 92;
+constexpr int kPrintDotsPerInch = 300;
 
 // The format a file name asks for; a name without a known ending becomes a JPEG.
 ConvertedFormat formatFor(QString& path) {
@@ -27,6 +33,20 @@ ConvertedFormat formatFor(QString& path) {
     if (suffix != u"jpg" && suffix != u"jpeg")
         path += QStringLiteral(".jpg");
     return ConvertedFormat::Jpeg;
+}
+
+// A picture at a print size is saved as a JPEG of print quality with its resolution recorded;
+// the screen size as before.
+bool encodePicture(const ImageBytes& picture, ConvertedFormat format, int finishedWidth,
+                   std::vector<std::uint8_t>& encoded) {
+    if (format != ConvertedFormat::Jpeg || finishedWidth == FinalPictureBuilder::kWidth)
+        return convertPicture(picture.bytes(), static_cast<int>(format), QString(), encoded);
+    std::vector<std::uint8_t> jpeg =
+        encodeJpeg(qImageFromImageBytes(picture), kPrintJpegQuality, kPrintDotsPerInch);
+    if (jpeg.empty())
+        return false;
+    encoded = std::move(jpeg);
+    return true;
 }
 
 } // namespace
@@ -52,7 +72,7 @@ void SaveController::savePicture() {
     const ConvertedFormat format = formatFor(path);
     std::vector<std::uint8_t> encoded;
     const ImageBytes picture = finishedPicture_();
-    if (!convertPicture(picture.bytes(), static_cast<int>(format), QString(), encoded)) {
+    if (!encodePicture(picture, format, state_.finishedWidth, encoded)) {
         tell(QStringLiteral("图片没有保存（无法生成图片）：%1").arg(path));
         return;
     }

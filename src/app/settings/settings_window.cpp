@@ -1,6 +1,7 @@
 #include "app/settings/settings_window.h"
 
 #include "app/gallery/gallery_browser.h"
+#include "app/settings/picture_settings.h"
 #include "app/settings/skin_settings.h"
 #include "app/settings/user_gallery_panel.h"
 #include "app/settings/user_gallery_strip.h"
@@ -18,7 +19,9 @@ SettingsWindow::SettingsWindow(const AppEnvironment& environment, GalleryBrowser
     pager_.setKeyMaterial(usableGalleryKeyMaterial(settings.galleryKeyMaterial()));
     buildUserGallery();
     buildSkinSettings();
+    buildPictureSettings();
     skins_->showStored();
+    pictures_->showStored();
     panel_->showExisting();
     connect(ui_->按钮_关闭, &QPushButton::clicked, this, &SettingsWindow::reject);
 }
@@ -55,6 +58,14 @@ void SettingsWindow::buildSkinSettings() {
                                                    ui.透明标签_皮肤提示, ui.编辑框_撤销次数,
                                                    ui.按钮_确定},
                               environment_, this);
+}
+
+void SettingsWindow::buildPictureSettings() {
+    Ui::SettingsWindow& ui = *ui_;
+    pictures_ = new PictureSettings(PictureSettingsControls{this, ui.组合框_抠像方式,
+                                                            ui.组合框_成品尺寸, ui.按钮_拍摄空背景,
+                                                            ui.按钮_清除空背景, ui.透明标签_空背景},
+                                    environment_, this);
 }
 
 // Every way of closing ends here; never while a change is being written.

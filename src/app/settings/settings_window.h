@@ -12,14 +12,16 @@ class SettingsWindow;
 }
 
 class GalleryBrowser;
+class PictureSettings;
 class SkinSettings;
 class UserGalleryPanel;
 class UserGalleryStrip;
 
 // The settings dialog, opened modally from the main window: the user gallery in the upper group,
-// the skin and the undo depth in the lower one. Closing it (关闭, the close box or Escape) redraws
-// the main window's strip when that shows the user gallery and puts the stored skin back on.
-// `mainGallery` is the main window's strip, or null when there is none.
+// the skin, the undo depth and how the finished picture is made (抠像与成品) in the lower one.
+// Closing it (关闭, the close box or Escape) redraws the main window's strip when that shows the
+// user gallery and puts the stored skin back on. `mainGallery` is the main window's strip, or null
+// when there is none.
 class SettingsWindow : public QDialog {
     Q_OBJECT
 public:
@@ -35,6 +37,7 @@ public:
 private:
     void buildUserGallery();
     void buildSkinSettings();
+    void buildPictureSettings();
     void finish();
 
     const AppEnvironment& environment_;
@@ -44,4 +47,5 @@ private:
     UserGalleryStrip* strip_ = nullptr;
     UserGalleryPanel* panel_ = nullptr;
     SkinSettings* skins_ = nullptr;
+    PictureSettings* pictures_ = nullptr;
 };

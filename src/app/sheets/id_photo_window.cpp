@@ -12,9 +12,10 @@ const QColor IdPhotoWindow::kBlue(67, 142, 219);
 const QColor IdPhotoWindow::kRed(255, 0, 0);
 
 IdPhotoWindow::IdPhotoWindow(const QImage& subjectPhoto, Colour keyColour,
-                             const SheetServices& services, QWidget* parent)
+                             const SheetServices& services, QWidget* parent,
+                             std::optional<MatteOptions> matte)
     : QDialog(parent), ui_(std::make_unique<Ui::IdPhotoWindow>()), subject_(subjectPhoto),
-      keyColour_(keyColour), services_(services) {
+      keyColour_(keyColour), matte_(std::move(matte)), services_(services) {
     ui_->setupUi(this);
     move(50, 50);
     ui_->颜色选择器_背景->setColour(colourFromRgb(230, 230, 230));
@@ -22,7 +23,7 @@ IdPhotoWindow::IdPhotoWindow(const QImage& subjectPhoto, Colour keyColour,
     view.setPhoto(subject_);
     const QSize photoSize = subject_.size();
     view.setFrameRule([photoSize](const QRect& asked) { return clampIdCrop(asked, photoSize); });
-    view.setFrame(defaultIdCrop(subject_, keyColour_));
+    view.setFrame(defaultIdCrop(subject_, keyColour_, matte_ ? &*matte_ : nullptr));
     showFrameSizeOnSlider();
     connectControls();
     refreshPhoto();
@@ -75,7 +76,8 @@ QImage IdPhotoWindow::sheet() const {
 }
 
 void IdPhotoWindow::refreshPhoto() {
-    twoInch_ = idPhoto(subject_, ui_->裁剪框->frame(), keyColour_, backdrop(), kTwoInchPhoto);
+    twoInch_ = idPhoto(subject_, ui_->裁剪框->frame(), keyColour_, backdrop(), kTwoInchPhoto,
+                       matte_ ? &*matte_ : nullptr);
     oneInch_ = twoInch_.scaled(kOneInchPhoto, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     oneInch_.setDotsPerMeterX(twoInch_.dotsPerMeterX());
     oneInch_.setDotsPerMeterY(twoInch_.dotsPerMeterY());

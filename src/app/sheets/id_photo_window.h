@@ -1,12 +1,14 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include <QDialog>
 #include <QImage>
 
 #include "app/sheets/sheet_output.h"
 #include "imaging/colour.h"
+#include "imaging/refined_matte.h"
 #include "imaging/sheets/id_photo_sheet.h"
 
 namespace Ui {
@@ -14,12 +16,13 @@ class IdPhotoWindow;
 }
 
 // 一寸照: the operator frames the subject's head and shoulders, picks the backdrop and the paper,
-// and saves or prints the sheet of ID photos. Modal.
+// and saves or prints the sheet of ID photos. The subject is cut out by the matte with `matte`'s
+// options when given (精细), else by the refined matte on the key colour. Modal.
 class IdPhotoWindow : public QDialog {
     Q_OBJECT
 public:
     IdPhotoWindow(const QImage& subjectPhoto, Colour keyColour, const SheetServices& services,
-                  QWidget* parent);
+                  QWidget* parent, std::optional<MatteOptions> matte = std::nullopt);
     ~IdPhotoWindow() override;
 
     // The backdrop colours offered.
@@ -44,6 +47,7 @@ private:
     std::unique_ptr<Ui::IdPhotoWindow> ui_;
     QImage subject_;
     Colour keyColour_;
+    std::optional<MatteOptions> matte_;
     SheetServices services_;
     QImage oneInch_;
     QImage twoInch_;

@@ -31,7 +31,7 @@ void SheetController::openIdPhotos() {
         return;
     IdPhotoWindow window(state_.subject.subjectPicture.image(), state_.keyColour,
                          {environment_.messages, environment_.fileDialogs, environment_.printer},
-                         controls_.window);
+                         controls_.window, pictures_.matte ? pictures_.matte() : std::nullopt);
     window.exec();
 }
 
@@ -53,7 +53,7 @@ std::vector<QImage> SheetController::stickerPictures() {
             pictures.push_back(qImageFromImageBytes(pictures_.finished()));
             continue;
         }
-        SubjectFile shot = loadSubjectFile(path);
+        SubjectFile shot = loadSubjectFile(path, state_.finishedWidth);
         if (!shot.isLoaded())
             continue; // a shot removed since: the others still make the sheet
         SubjectState subject;

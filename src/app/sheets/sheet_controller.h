@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include <QImage>
@@ -9,6 +10,7 @@
 #include <QString>
 
 #include "imaging/image_bytes.h"
+#include "imaging/refined_matte.h"
 
 class QPushButton;
 class QWidget;
@@ -33,6 +35,8 @@ public:
         std::function<ImageBytes()> finished;
         std::function<ImageBytes(const SubjectState&)> finishedWith;
         std::function<QString()> subjectFile; // the file the subject was loaded from
+        // The matte's options in 精细, nothing in 标准.
+        std::function<std::optional<MatteOptions>()> matte;
     };
 
     SheetController(const SheetControls& controls, const AppEnvironment& environment,

@@ -40,6 +40,10 @@ protected:
         camera = std::make_unique<SyntheticVideoSource>(names, greenBackdropPhoto(640, 480));
         window = std::make_unique<MainWindow>(
             AppEnvironment{runDirectory.path(), &messages, &fileDialogs, &desktop, camera.get()});
+        if (screenPicture) {
+            window->state().refinedMatte = false;
+            window->state().finishedWidth = 1024;
+        }
         window->show();
         QImage blue(512, 384, QImage::Format_RGB32);
         blue.fill(toQColor(kBlue));
