@@ -200,6 +200,8 @@ void MainWindow::buildRetouch() {
                      ui.单选框_双层图库, ui.按钮_下层, ui.按钮_手动修补, ui.画板1_背景,
                      ui.画板3_蒙版, ui.画板4_预览, ui.动画框2, ui.图片框6},
         *composition_, this);
+    connect(backgroundSelector_, &BackgroundSelector::backgroundApplied, views_,
+            &RetouchViews::forgetSavedBackground);
     retouchMode_ = new RetouchModeController(
         RetouchModeControls{this,
                             ui.按钮_手动修补,
