@@ -57,6 +57,7 @@ void BackgroundSelector::selectBackground(int slot) {
 void BackgroundSelector::applyBackground(const GalleryRow& row, bool userPicture) {
     controls_.overlay->setVisible(controls_.layerButton->text() == captions::kSubjectBelow);
     state_.backgroundPicture = row.picture;
+    state_.backgroundIsUserPicture = userPicture;
     setBackgroundLayer(row.picture, userPicture);
     state_.overlayPicture = decodePicture(row.overlay, PngPolicy::Accept);
     showForegroundPreview();

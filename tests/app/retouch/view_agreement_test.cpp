@@ -1,7 +1,11 @@
+#include <QApplication>
 #include <QImage>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include "app/composition/preview_window.h"
 
 #include "gallery/gallery_window_fixture.h"
 #include "test_pictures.h"
@@ -38,6 +42,18 @@ protected:
                                         QString::number(n), scenePicture(40 * n, 1024, 768)));
     }
     void release(int n) { QTest::mouseRelease(slot(n), Qt::LeftButton, {}, QPoint(100, 75)); }
+    // Opens the preview and closes it with a click on the picture, which keeps it.
+    void keepPreview() {
+        QTimer::singleShot(0, [] {
+            auto* open = qobject_cast<PreviewWindow*>(QApplication::activeModalWidget());
+            ASSERT_NE(open, nullptr);
+            QTest::mouseClick(control<PictureBox>(*open, "图片框_预览"), Qt::LeftButton, {},
+                              QPoint(10, 10));
+        });
+        click("按钮_预览");
+    }
+    void choose(const char* radio) { control<QRadioButton>(*window, radio)->click(); }
+
     Colour working() {
         return control<CanvasWidget>(*window, "画板4_预览")->canvas().pointColour(5, 5);
     }
@@ -108,6 +124,19 @@ TEST_F(ViewAgreementTest, AnEmptyUserSlotShowsThePlainColourAsTheFinishedPicture
     release(2);
     expected = kPlain;
     expectAgreement("an empty user slot");
+}
+
+TEST_F(ViewAgreementTest, APageChangeAfterAKeptPreviewKeepsTheBackgroundOnShow) {
+    writeBigGallery(GalleryType::User, 1, 7);
+    chooseType("单选框_用户图库");
+    chooseCategory(1);
+    release(1);
+    keepPreview();
+    ASSERT_FALSE(window->state().lastPreviewPicture.empty());
+    click("按钮_下一页"); // the chosen frame is cleared; the background stays
+    EXPECT_EQ(slot(1)->borderStyle(), PictureBox::SingleLine);
+    expected = sceneColour(1);
+    expectAgreement("after a page change");
 }
 
 } // namespace
