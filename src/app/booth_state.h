@@ -30,6 +30,7 @@ struct BoothState {
     // while the operator looks for one.
     Colour keyColour = kBlack;
     std::vector<std::uint8_t> backgroundPicture; // the chosen gallery picture, or empty
+    bool backgroundIsUserPicture = false;        // stretched to the picture rather than centred
     std::optional<GalleryRowRef> backgroundRow;
     QImage overlayPicture; // its foreground layer, decoded once when chosen; null for none
     std::vector<std::uint8_t> lastPreviewPicture;

@@ -15,8 +15,8 @@ struct FileDialogTexts {
 // Loads the subject photo (通用对话框加载), or an edit record kept beside a saved picture.
 inline constexpr FileDialogTexts kSubjectDialog{
     u"加载图片",
-    u"JPGE(*.jpg)|*.jpg|BMP(*.bmp)|*.bmp|GIF(*.gif)|*.gif|TIFF(*.tiff)|*.tiff|"
-    u"Lumivex 编辑记录(*.lumivex)|*.lumivex",
+    u"JPGE(*.jpg *.jpeg)|*.jpg;*.jpeg|BMP(*.bmp)|*.bmp|GIF(*.gif)|*.gif|"
+    u"TIFF(*.tiff *.tif)|*.tiff;*.tif|PNG(*.png)|*.png|Lumivex 编辑记录(*.lumivex)|*.lumivex",
     {}};
 
 // Loads a picture to pick the key colour from (通用对话框取色图).

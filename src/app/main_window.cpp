@@ -86,14 +86,8 @@ void MainWindow::buildComposition() {
                           ui.按钮_放大, ui.按钮_缩小, ui.按钮_下层, ui.动画框2, ui.单选框_正常模式},
         state_, *composition_, this);
     preview_ = new PreviewController(
-        PreviewControls{this,
-                        ui.按钮_预览,
-                        ui.单选框_用户图库,
-                        ui.单选框_单色模式,
-                        {ui.图片框1, ui.图片框2, ui.图片框3, ui.图片框4, ui.图片框5},
-                        ui.画板9_蒙版,
-                        ui.动画框2},
-        state_, *composition_, this);
+        PreviewControls{this, ui.按钮_预览, ui.单选框_单色模式, ui.画板9_蒙版, ui.动画框2}, state_,
+        *composition_, this);
     save_ = new SaveController(
         this, ui.按钮_保存, environment_, state_, [this] { return preview_->finishedPicture(); },
         this);
@@ -206,6 +200,8 @@ void MainWindow::buildRetouch() {
                      ui.单选框_双层图库, ui.按钮_下层, ui.按钮_手动修补, ui.画板1_背景,
                      ui.画板3_蒙版, ui.画板4_预览, ui.动画框2, ui.图片框6},
         *composition_, this);
+    connect(backgroundSelector_, &BackgroundSelector::backgroundApplied, views_,
+            &RetouchViews::forgetSavedBackground);
     retouchMode_ = new RetouchModeController(
         RetouchModeControls{this,
                             ui.按钮_手动修补,

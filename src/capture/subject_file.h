@@ -11,8 +11,12 @@
 // Why a subject file was refused.
 enum class SubjectFileError {
     None,
-    Unreadable,  // missing, unreadable or too large a file
-    NotAPicture, // not a picture the loader decodes, damaged or cut short, or absurd dimensions
+    Missing,       // no file of that name
+    Unreadable,    // not a regular file, or not readable
+    FileTooLarge,  // more bytes than a picture file the program reads
+    UnknownFormat, // not JPEG, bitmap, GIF, TIFF or PNG (an empty file included)
+    TooManyPixels, // declares more pixels than the program decodes
+    Damaged,       // damaged or cut short
 };
 
 // A subject photo read from a file: the decoded picture and the file's own pixel size.
@@ -29,10 +33,13 @@ struct SubjectFile {
 // default), so enlarging it a few steps still has pixels to spare.
 QSize subjectDecodeSize(QSize naturalSize, int finishedWidth = 1024);
 
-// Reads a subject photo. A JPEG is turned upright by its EXIF orientation, and a large one is
-// decoded at a reduced DCT scale no smaller than subjectDecodeSize for `finishedWidth`; naturalSize
-// is always the file's own, upright (a 4000 x 3000 shot turned a quarter is 3000 x 4000). On any
-// failure the picture is null and the size 0 x 0.
+// Reads a subject photo: JPEG, bitmap, GIF, TIFF or PNG. A JPEG is turned upright by its EXIF
+// orientation, and a large one is decoded at a reduced DCT scale no smaller than
+// subjectDecodeSize for `finishedWidth` (other formats are shrunk to it after decoding);
+// naturalSize is always the file's own, upright (a 4000 x 3000 shot turned a quarter is 3000 x
+// 4000). A PNG with transparency keeps it: drawn on the key-coloured scratch layer, its clear parts
+// take the key colour, so its own alpha cuts the subject out whatever the key would find. On any
+// failure the picture is null, the size 0 x 0 and the error says why.
 SubjectFile loadSubjectFile(const QString& path, int finishedWidth = 1024);
 
 // A subject photo from the bytes of a picture file already in memory (a camera shot), decoded the

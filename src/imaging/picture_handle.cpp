@@ -102,6 +102,12 @@ PictureHandle loadPictureFile(const QString& path) {
     return loadPicture(readWholeFile(path, kMaxPictureFileBytes));
 }
 
+PictureHandle pictureFromImage(QImage image) {
+    if (image.isNull())
+        return {};
+    return PictureHandle(std::move(image));
+}
+
 void releasePicture(PictureHandle& handle) {
     handle = PictureHandle();
 }

@@ -41,6 +41,7 @@ private:
     friend PictureHandle loadUprightPictureAtLeast(std::span<const std::uint8_t> bytes,
                                                    QSize minimumSize);
     friend void releasePicture(PictureHandle& handle);
+    friend PictureHandle pictureFromImage(QImage image);
     explicit PictureHandle(QImage image);
 
     std::uint32_t id_ = 0;
@@ -63,6 +64,9 @@ PictureHandle loadPictureAtLeast(std::span<const std::uint8_t> bytes, QSize mini
 PictureHandle loadUprightPictureAtLeast(std::span<const std::uint8_t> bytes, QSize minimumSize);
 // The same for a file read whole; a null handle when it cannot be read.
 PictureHandle loadPictureFile(const QString& path);
+// A picture decoded elsewhere (a TIFF, or a PNG whose transparency is kept: drawn, it lets the
+// canvas show through). A null handle for a null image.
+PictureHandle pictureFromImage(QImage image);
 // Frees the picture and leaves the handle null. Releasing a null handle does nothing.
 void releasePicture(PictureHandle& handle);
 // Pixel size of a picture file as loadPictureFile would load it; an empty size (0 x 0) when it

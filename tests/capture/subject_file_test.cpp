@@ -64,15 +64,16 @@ TEST_F(SubjectFileTest, RefusesWhatIsNoUsablePicture) {
         QString path;
         SubjectFileError error;
     } cases[] = {
-        {"missing", folder.filePath(QStringLiteral("none.jpg")), SubjectFileError::Unreadable},
+        {"missing", folder.filePath(QStringLiteral("none.jpg")), SubjectFileError::Missing},
         {"folder", folder.path(), SubjectFileError::Unreadable},
-        {"empty", write("empty.jpg", {}), SubjectFileError::NotAPicture},
-        {"text", write("text.jpg", Bytes(300, 'a')), SubjectFileError::NotAPicture},
+        {"empty", write("empty.jpg", {}), SubjectFileError::UnknownFormat},
+        {"text", write("text.jpg", Bytes(300, 'a')), SubjectFileError::UnknownFormat},
         {"truncated", write("cut.jpg", picture_fixture::prefix(jpeg, jpeg.size() / 2)),
-         SubjectFileError::NotAPicture},
+         SubjectFileError::Damaged},
+        {"cut png", write("cut.png", picture_fixture::prefix(png, png.size() / 2)),
+         SubjectFileError::Damaged},
         {"huge", write("huge.jpg", picture_fixture::withJpegSize(jpeg, 60000, 60000)),
-         SubjectFileError::NotAPicture},
-        {"png", write("p.png", png), SubjectFileError::NotAPicture},
+         SubjectFileError::TooManyPixels},
         {"fifo", fifo, SubjectFileError::Unreadable},
         {"device", QStringLiteral("/dev/zero"), SubjectFileError::Unreadable},
     };

@@ -14,11 +14,24 @@
 
 namespace {
 
+// Says what kept the file from loading.
 QString refusalText(const QString& path, SubjectFileError error) {
     const QString name = QFileInfo(path).fileName();
-    if (error == SubjectFileError::Unreadable)
-        return QStringLiteral("无法打开文件“%1”。").arg(name);
-    return QStringLiteral("“%1”不是可以加载的图片（文件已损坏、格式不支持或尺寸过大）。").arg(name);
+    switch (error) {
+    case SubjectFileError::Missing:
+        return QStringLiteral("找不到文件“%1”。").arg(name);
+    case SubjectFileError::Unreadable:
+        return QStringLiteral("无法读取文件“%1”（不是普通文件或没有读取权限）。").arg(name);
+    case SubjectFileError::FileTooLarge:
+        return QStringLiteral("文件“%1”太大（超过 512 MB），不能加载。").arg(name);
+    case SubjectFileError::UnknownFormat:
+        return QStringLiteral("“%1”不是可以加载的图片格式（可以加载 JPG、BMP、GIF、TIFF 和 PNG）。")
+            .arg(name);
+    case SubjectFileError::TooManyPixels:
+        return QStringLiteral("图片“%1”的尺寸过大（超过一亿像素），不能加载。").arg(name);
+    default:
+        return QStringLiteral("图片“%1”已损坏或不完整，无法读出。").arg(name);
+    }
 }
 
 } // namespace

@@ -96,6 +96,9 @@ void EditRecordController::restore(const QString& recordPath) {
     setAdjustment(controls_.bars.zoomBar, controls_.bars.zoomBox, r->zoomStep);
     setAdjustment(controls_.bars.moveBar, controls_.bars.moveBox, r->moveStep);
     state_.subject.setPlacement({r->offsetX, r->offsetY, r->widthDelta, r->heightDelta});
+    // A double-layer background brings its layer button with it, whatever gallery the strip shows.
+    if (r->background && typeOf(r->background->type) == GalleryType::DoubleLayer)
+        controls_.layerButton->setEnabled(true);
     if (controls_.layerButton->isEnabled())
         controls_.layerButton->setText(r->overlayInFront ? captions::kSubjectBelow
                                                          : captions::kSubjectAbove);

@@ -1,5 +1,6 @@
 #include "app/composition/preview_controller.h"
 
+#include <QHashFunctions>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -9,7 +10,6 @@
 #include "imaging/final_picture.h"
 #include "widgets/animation_box_widget.h"
 #include "widgets/canvas_widget.h"
-#include "widgets/picture_box.h"
 
 PreviewController::PreviewController(const PreviewControls& controls, BoothState& state,
                                      BoothComposition& composition, QObject* parent)
@@ -33,7 +33,7 @@ void PreviewController::showPreview() {
     }
     composition_.composeWithCurrentMask();
     if (kept)
-        keptAt_ = {composition_.generation(), composition_.settings().subjectBelowOverlay};
+        keptAt_ = stampNow();
     controls_.previewButton->setEnabled(true);
 }
 
@@ -57,9 +57,22 @@ ImageBytes PreviewController::finishedPictureWith(const SubjectState& subject) {
 }
 
 bool PreviewController::keptPictureIsCurrent() const {
-    return keptAt_ && !state_.lastPreviewPicture.empty() &&
-           keptAt_->first == composition_.generation() &&
-           keptAt_->second == composition_.settings().subjectBelowOverlay;
+    return keptAt_ && !state_.lastPreviewPicture.empty() && *keptAt_ == stampNow();
+}
+
+PreviewController::SourcesStamp PreviewController::stampNow() const {
+    ImageBytes retouched;
+    const FinalPictureSources s = sources(retouched);
+    const std::span<const std::uint8_t> background =
+        s.userGallery ? s.userPicture : s.backgroundPicture;
+    return {composition_.generation(),
+            s.keyColour,
+            s.tolerance,
+            s.plainColour,
+            qHashBits(background.data(), background.size()),
+            s.userGallery,
+            s.plainView,
+            s.overlay.isNull() ? 0 : s.overlay.cacheKey()};
 }
 
 FinalPictureSources PreviewController::sources(ImageBytes& retouched) const {
@@ -69,13 +82,11 @@ FinalPictureSources PreviewController::sources(ImageBytes& retouched) const {
     s.keyColour = state_.keyColour;
     s.tolerance = now.tolerance;
     s.plainColour = now.plainColour;
+    // The background the working view shows, whatever the strip shows now.
     s.backgroundPicture = state_.backgroundPicture;
-    s.userGallery = controls_.userGallery->isChecked();
-    for (const PictureBox* thumbnail : controls_.thumbnails)
-        if (thumbnail->borderStyle() == PictureBox::Raised3D) {
-            s.userPicture = thumbnail->picture();
-            break;
-        }
+    s.userGallery = state_.backgroundIsUserPicture;
+    if (s.userGallery)
+        s.userPicture = state_.backgroundPicture;
     s.plainView = controls_.plainView->isChecked();
     if (now.subjectBelowOverlay)
         s.overlay = now.overlayPicture;

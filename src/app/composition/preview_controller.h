@@ -1,19 +1,18 @@
 #pragma once
 
-#include <array>
+#include <cstddef>
 #include <optional>
-#include <utility>
 
 #include <QObject>
 #include <QString>
 
+#include "imaging/colour.h"
 #include "imaging/final_picture.h"
 #include "imaging/image_bytes.h"
 
 class AnimationBoxWidget;
 class BoothComposition;
 class CanvasWidget;
-class PictureBox;
 class QPushButton;
 class QRadioButton;
 class QWidget;
@@ -23,12 +22,9 @@ struct SubjectState;
 // The main window's controls the finished picture is read from, besides those every composition
 // reads (BoothComposition::settings).
 struct PreviewControls {
-    QWidget* window = nullptr;            // parent of the preview window
-    QPushButton* previewButton = nullptr; // 按钮_预览
-    QRadioButton* userGallery = nullptr;  // 单选框_用户图库
-    QRadioButton* plainView = nullptr;    // 单选框_单色模式
-    std::array<PictureBox*, 5>
-        thumbnails{}; // 图片框1 to 图片框5: the chosen one has the raised frame
+    QWidget* window = nullptr;             // parent of the preview window
+    QPushButton* previewButton = nullptr;  // 按钮_预览
+    QRadioButton* plainView = nullptr;     // 单选框_单色模式
     CanvasWidget* outputMask = nullptr;    // 画板9_蒙版: the retouched output-size mask
     AnimationBoxWidget* overlay = nullptr; // 动画框2
 };
@@ -43,17 +39,32 @@ public:
                       BoothComposition& composition, QObject* parent);
 
     void showPreview();
-    // The finished picture as it stands: the one kept from the preview when nothing has changed
-    // since, otherwise built afresh off screen.
+    // The finished picture as it stands: the one kept from the preview when nothing that feeds it
+    // has changed since (a typed tolerance included), otherwise built afresh off screen.
     ImageBytes finishedPicture();
     // The finished picture as it stands with another subject photo in the same place (a shot of
     // the same burst), cut out by the key.
     ImageBytes finishedPictureWith(const SubjectState& subject);
 
 private:
+    // What a finished picture was made from, as far as a build that reuses the kept picture
+    // would not see it: the composition count stands for the subject, its placement and the masks.
+    struct SourcesStamp {
+        quint64 generation = 0;
+        Colour keyColour = 0;
+        int tolerance = 0;
+        Colour plainColour = 0;
+        std::size_t background = 0; // hash of the background picture's bytes
+        bool userGallery = false;
+        bool plainView = false;
+        qint64 overlay = 0; // the foreground's cache key, 0 for none
+        friend bool operator==(const SourcesStamp&, const SourcesStamp&) = default;
+    };
+
     // What the finished picture is made of now; `retouched` holds the retouched mask in retouch
     // mode and must outlive the result.
     FinalPictureSources sources(ImageBytes& retouched) const;
+    SourcesStamp stampNow() const;
     bool keptPictureIsCurrent() const;
 
     PreviewControls controls_;
@@ -61,7 +72,6 @@ private:
     BoothComposition& composition_;
     // Shared by the preview and the save button, so both reuse what a build keeps.
     FinalPictureBuilder builder_;
-    // The composition count and whether the foreground lay in front when the kept picture was made;
-    // none kept yet.
-    std::optional<std::pair<quint64, bool>> keptAt_;
+    // What the kept picture was made from; none kept yet.
+    std::optional<SourcesStamp> keptAt_;
 };

@@ -57,6 +57,7 @@ void BackgroundSelector::selectBackground(int slot) {
 void BackgroundSelector::applyBackground(const GalleryRow& row, bool userPicture) {
     controls_.overlay->setVisible(controls_.layerButton->text() == captions::kSubjectBelow);
     state_.backgroundPicture = row.picture;
+    state_.backgroundIsUserPicture = userPicture;
     setBackgroundLayer(row.picture, userPicture);
     state_.overlayPicture = decodePicture(row.overlay, PngPolicy::Accept);
     showForegroundPreview();
@@ -64,20 +65,25 @@ void BackgroundSelector::applyBackground(const GalleryRow& row, bool userPicture
     if (controls_.maskView->isChecked())
         controls_.preview->setVisible(true);
     resetViewMode();
+    emit backgroundApplied();
 }
 
-// Gallery pictures are the background as they are; user pictures are first squeezed to the layer
-// (a picture that does not load draws nothing, so the layer keeps what it showed).
+// Gallery pictures are the background as they are; user pictures are first squeezed to the layer.
+// Where no picture shows (an empty slot, a picture that does not load) the plain colour does, as
+// in the finished picture.
 void BackgroundSelector::setBackgroundLayer(const std::vector<std::uint8_t>& bytes,
                                             bool userPicture) {
     Canvas& layer = controls_.background->canvas();
+    layer.setBackgroundColour(composition_.settings().plainColour);
     if (!userPicture) {
         layer.setBackgroundPicture(bytes);
         return;
     }
+    layer.setBackgroundPicture(std::vector<std::uint8_t>{});
     PictureHandle picture = loadPicture(bytes);
-    if (picture)
-        layer.drawPicture(picture, 0, 0, kLayerWidth, kLayerHeight);
+    if (!picture)
+        return;
+    layer.drawPicture(picture, 0, 0, kLayerWidth, kLayerHeight);
     layer.setBackgroundPicture(layer.image());
     releasePicture(picture);
 }

@@ -34,9 +34,10 @@ struct BackgroundControls {
 };
 
 // A left-button release on one of the five thumbnails makes its picture the background (read
-// whole when the slot shows a stored thumbnail): the
-// background layer, the double-layer foreground (decoded once here) with its small preview in
-// 动画框_png, the composite redrawn through the current mask, and the view mode back to normal.
+// whole when the slot shows a stored thumbnail): the background layer (the plain colour where no
+// picture shows, as in the finished picture), the double-layer foreground (decoded once here)
+// with its small preview in 动画框_png, the composite redrawn through the current mask, and the
+// view mode back to normal.
 class BackgroundSelector : public QObject {
     Q_OBJECT
 public:
@@ -53,6 +54,10 @@ public:
     void applyBackground(const GalleryRow& row, bool userPicture);
     // The preview object made last in 动画框_png, or 0.
     int previewObject() const { return previewObject_; }
+
+signals:
+    // A background (or none) was made the background layer.
+    void backgroundApplied();
 
 private:
     void setBackgroundLayer(const std::vector<std::uint8_t>& bytes, bool userPicture);

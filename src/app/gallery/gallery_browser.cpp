@@ -186,6 +186,8 @@ void GalleryBrowser::jumpToPage() {
     showGalleryPage(page);
 }
 
+// The paging buttons of the user gallery follow the page shown and the page count: none with
+// fewer than two pages, otherwise those that lead to another page.
 void GalleryBrowser::updateUserGalleryButtons() {
     const int page = numberFromText(controls_.currentPage->text());
     const int total = numberFromText(controls_.totalPages->text());
@@ -194,26 +196,29 @@ void GalleryBrowser::updateUserGalleryButtons() {
         controls_.jump->setEnabled(false);
         return;
     }
-    controls_.next->setEnabled(true);
-    controls_.last->setEnabled(true);
+    setPagingButtons(page > 1, page > 1, page < total, page < total);
     controls_.jump->setEnabled(true);
-    if (page <= 1) {
-        controls_.first->setEnabled(false);
-        controls_.previous->setEnabled(false);
-    }
 }
 
 void GalleryBrowser::refreshUserGallery() {
     exclusively([this] {
+        // A gallery file the settings window made after the strip chose the gallery opens now.
+        const int category = categoryIndex();
+        if (!pager_.connection().isOpen() && category >= 1)
+            pager_.connection().openGallery(
+                environment_.runFile(galleryFileName(GalleryType::User, category)));
         if (controls_.currentPage->text() == controls_.totalPages->text())
             emptySlots();
         refreshPageCount();
         showGalleryPage(currentPage());
         if (pager_.totalPages() < currentPage())
             showLastPage();
-        if (controls_.totalPages->text() == QStringLiteral("1"))
+        // A gallery that was empty shows its first page once it has one.
+        if (controls_.totalPages->text() == QStringLiteral("1") ||
+            (currentPage() < 1 && pager_.totalPages() >= 1))
             showFirstPage();
         resetBorders();
+        updateUserGalleryButtons();
     });
 }
 

@@ -45,6 +45,9 @@ public:
     void showSingleColourView();
     // Selects the normal view and shows it.
     void resetToNormalView();
+    // Another background was chosen: the normal view shows it, not the one the single-colour view
+    // took down.
+    void forgetSavedBackground() { savedBackground_.clear(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,17 +1,29 @@
+#include <QBuffer>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 
+#include "app/composition/booth_composition.h"
+#include "capture_fixtures.h"
+#include "imaging/codecs/jpeg_encoder.h"
+#include "imaging/codecs/tiff_codec.h"
+#include "main_window_fixture.h"
 #include "widgets/canvas_widget.h"
 #include "widgets/colour_picker.h"
-#include "app/composition/booth_composition.h"
-#include "imaging/codecs/jpeg_encoder.h"
-#include "capture_fixtures.h"
-#include "main_window_fixture.h"
 
 namespace {
 
 using namespace capture_fixture;
+
+std::vector<std::uint8_t> encodedAs(const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return {bytes.cbegin(), bytes.cend()};
+}
 
 // A window keyed on green over a blue background, holding a subject that has been moved.
 class SubjectLoadingTest : public MainWindowTest {
@@ -55,7 +67,6 @@ TEST_F(SubjectLoadingTest, LoadResetsThePlacementAndKeepsKeyAndTolerance) {
     clickLoad();
     ASSERT_EQ(fileDialogs.asked.size(), 1u);
     EXPECT_EQ(fileDialogs.asked[0].title, QStringLiteral("加载图片"));
-    EXPECT_FALSE(fileDialogs.asked[0].filter.contains(QStringLiteral("png")));
     EXPECT_EQ(subject().subjectWidth, 2000);
     EXPECT_EQ(subject().subjectHeight, 1500);
     EXPECT_EQ(subject().workingRect(), QRect(180, 180, 200, 150));
@@ -86,29 +97,76 @@ TEST_F(SubjectLoadingTest, CancelledDialogChangesNothing) {
     EXPECT_TRUE(messages.shown.empty());
 }
 
-TEST_F(SubjectLoadingTest, UnusableFilesAreRefusedWithAMessageAndNothingLost) {
+TEST_F(SubjectLoadingTest, UnusableFilesAreRefusedWithTheReasonAndNothingLost) {
     const std::vector<std::uint8_t> jpeg = encodeJpeg(greenBackdropPhoto(640, 480));
-    const QString files[] = {
-        photoFile("corrupt.jpg", std::vector<std::uint8_t>(jpeg.begin(), jpeg.begin() + 600)),
-        photoFile("huge.bmp", hugeBitmap(200000, 200000)),
-        photoFile("text.jpg", std::vector<std::uint8_t>(100, 'x')),
-        runFile(QStringLiteral("missing.jpg")),
+    const std::pair<QString, QString> files[] = {
+        {photoFile("corrupt.jpg", std::vector<std::uint8_t>(jpeg.begin(), jpeg.begin() + 600)),
+         QStringLiteral("图片“corrupt.jpg”已损坏或不完整，无法读出。")},
+        {photoFile("huge.bmp", hugeBitmap(200000, 200000)),
+         QStringLiteral("图片“huge.bmp”的尺寸过大（超过一亿像素），不能加载。")},
+        {photoFile("text.jpg", std::vector<std::uint8_t>(100, 'x')),
+         QStringLiteral(
+             "“text.jpg”不是可以加载的图片格式（可以加载 JPG、BMP、GIF、TIFF 和 PNG）。")},
+        {runFile(QStringLiteral("missing.jpg")), QStringLiteral("找不到文件“missing.jpg”。")},
+        {runDirectory.path(), QStringLiteral("无法读取文件“%1”（不是普通文件或没有读取权限）。")
+                                  .arg(QFileInfo(runDirectory.path()).fileName())},
     };
     const std::uint32_t before = subject().subjectPicture.id();
     const Colour shown = preview(185, 185);
-    for (const QString& file : files) {
+    for (const auto& [file, text] : files) {
         SCOPED_TRACE(file.toStdString());
         messages.shown.clear();
         fileDialogs.chosen = file;
         clickLoad();
         ASSERT_EQ(messages.shown.size(), 1u);
         EXPECT_EQ(messages.shown[0].title, QStringLiteral("提示"));
-        EXPECT_TRUE(messages.shown[0].text.contains(QFileInfo(file).fileName()));
+        EXPECT_EQ(messages.shown[0].text, text);
         EXPECT_EQ(subject().subjectPicture.id(), before);
         EXPECT_EQ(subject().subjectWidth, 1000);
         EXPECT_EQ(subject().workingRect(), QRect(187, 177, 112, 109));
         EXPECT_EQ(preview(185, 185), shown);
     }
+}
+
+TEST_F(SubjectLoadingTest, TiffJpegAndPngPhotosLoad) {
+    const QImage photo = greenBackdropPhoto(1000, 750);
+    const std::pair<const char*, std::vector<std::uint8_t>> files[] = {
+        {"person.tiff", encodeTiff(photo)},
+        {"person.tif", encodeTiff(photo)},
+        {"person.jpeg", encodeJpeg(photo, 95)},
+        {"person.png", encodedAs(photo, "PNG")},
+    };
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        messages.shown.clear();
+        fileDialogs.chosen = photoFile(name, bytes);
+        clickLoad();
+        EXPECT_TRUE(messages.shown.empty());
+        EXPECT_EQ(subject().subjectWidth, 1000);
+        EXPECT_EQ(subject().workingRect(), QRect(180, 180, 100, 75));
+        EXPECT_EQ(preview(182, 182), kBlue) << "the backdrop keyed out";
+        const QRgb person = toQColor(preview(230, 217)).rgb();
+        EXPECT_NEAR(qRed(person), 230, 8);
+        EXPECT_NEAR(qGreen(person), 20, 8);
+    }
+    // The dialog offers every one of them.
+    const QString filter = fileDialogs.asked.back().filter;
+    for (const char* pattern : {"*.jpg", "*.jpeg", "*.tiff", "*.tif", "*.png", "*.bmp", "*.gif"})
+        EXPECT_TRUE(filter.contains(QString::fromLatin1(pattern))) << pattern;
+}
+
+// A photo already cut out: its clear pixels (white, far from the key colour) are cut by the alpha.
+TEST_F(SubjectLoadingTest, APngWithTransparencyIsCutOutByItsAlpha) {
+    QImage cut(1000, 1000, QImage::Format_ARGB32);
+    cut.fill(QColor(255, 255, 255, 0));
+    QPainter(&cut).fillRect(250, 250, 500, 500, toQColor(kRed));
+    fileDialogs.chosen = photoFile("cut.png", encodedAs(cut, "PNG"));
+    clickLoad();
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(subject().workingRect(), QRect(180, 180, 100, 100));
+    EXPECT_EQ(preview(182, 182), kBlue);
+    EXPECT_EQ(preview(278, 278), kBlue);
+    EXPECT_EQ(preview(230, 230), kRed);
 }
 
 } // namespace

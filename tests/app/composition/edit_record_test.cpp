@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "core/atomic_file.h"
 #include "gallery/gallery_window_fixture.h"
 #include "test_pictures.h"
 #include "widgets/canvas_widget.h"
@@ -75,6 +76,59 @@ TEST_F(EditRecordTest, ASavedPictureOpensAgainInTheStateItWasMadeIn) {
     EXPECT_EQ(window->state().subject.placement().widthDelta, placement.widthDelta);
     EXPECT_EQ(window->state().backgroundPicture, toVector(scenePicture(2)));
     EXPECT_EQ(composite().bytes(), before.bytes()) << "the same composite";
+}
+
+// Save, reopen the record in a fresh start whose strip shows another gallery, save again: the same
+// picture.
+TEST_F(EditRecordTest, AReopenedRecordSavesThePictureItWasSavedWith) {
+    writeGallery(GalleryType::DoubleLayer, 1, 2);
+    writeGallery(GalleryType::User, 1, 3);
+    const struct {
+        const char* name;
+        const char* type; // the gallery the picture is chosen from
+        int category;
+        const char* strip; // the gallery the fresh start shows
+        int stripCategory;
+    } cases[] = {
+        {"double layer, foreground in front", "单选框_双层图库", 1, "单选框_单层图库", 2},
+        {"user picture", "单选框_用户图库", 1, "单选框_单层图库", 2},
+        {"user picture, user gallery on show", "单选框_用户图库", 1, "单选框_用户图库", 1},
+        {"single layer, user gallery on show", "单选框_单层图库", 2, "单选框_用户图库", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window = start();
+        window->show();
+        fileDialogs.chosen = runFile(QStringLiteral("guest.bmp"));
+        click("按钮_加载");
+        auto* picker = control<ColourPicker>(*window, "颜色选择器1");
+        picker->setChooser([](const QColor&, QWidget*) { return toQColor(kKey); });
+        picker->click();
+        chooseType(c.type);
+        chooseCategory(c.category);
+        QTest::mouseClick(slot(2), Qt::LeftButton);
+        click("按钮_右移");
+        const QString first = saved.filePath(QStringLiteral("first.bmp"));
+        QFile::remove(first);
+        fileDialogs.chosenSave = first;
+        click("按钮_保存");
+
+        window = start();
+        window->show();
+        chooseType(c.strip);
+        chooseCategory(c.stripCategory);
+        messages.shown.clear();
+        fileDialogs.chosen = saved.filePath(QStringLiteral("first.lumivex"));
+        click("按钮_加载");
+        EXPECT_TRUE(messages.shown.empty());
+        const QString again = saved.filePath(QStringLiteral("again.bmp"));
+        QFile::remove(again);
+        fileDialogs.chosenSave = again;
+        click("按钮_保存");
+        const std::vector<std::uint8_t> before = readWholeFile(first);
+        ASSERT_FALSE(before.empty());
+        EXPECT_TRUE(readWholeFile(again) == before) << "the same picture";
+    }
 }
 
 TEST_F(EditRecordTest, WhatIsMissingIsNamedAndTheRestRestored) {

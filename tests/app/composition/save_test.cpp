@@ -5,10 +5,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "core/atomic_file.h"
 #include "finished_picture_fixture.h"
 #include "widgets/picture_box.h"
 
@@ -59,6 +62,31 @@ TEST_F(SavingTest, EachFormatSavesTheFinishedPicture) {
     EXPECT_EQ(asked.title, QStringLiteral("保存转换后的文件"));
     EXPECT_TRUE(QFileInfo(asked.proposedPath).fileName().startsWith(QStringLiteral("Lumivex_")));
     EXPECT_TRUE(asked.proposedPath.endsWith(QStringLiteral(".jpg")));
+}
+
+TEST_F(SavingTest, ATypedToleranceIsSavedRatherThanTheOlderPreview) {
+    // A backdrop 20 off the key colour in each channel: kept at tolerance 1, keyed out at 60.
+    const Colour offKey = colourFromRgb(40, 196, 62);
+    SubjectState& subject = window->state().subject;
+    releasePicture(subject.subjectPicture);
+    subject.subjectPicture =
+        loadPicture(bitmapBytes(personOnBackdrop(toQColor(offKey), toQColor(kRed))));
+    control<QScrollBar>(*window, "容差滚动条")->setValue(1);
+    preview([](PreviewWindow& open) {
+        QTest::mouseClick(control<PictureBox>(open, "图片框_预览"), Qt::LeftButton, {},
+                          QPoint(10, 10));
+    });
+    ASSERT_FALSE(window->state().lastPreviewPicture.empty());
+    ASSERT_EQ(ImageBytes(window->state().lastPreviewPicture).pixel(370, 370), offKey);
+
+    const QString kept = folder.filePath(QStringLiteral("kept.bmp"));
+    saveAs(kept);
+    EXPECT_EQ(readWholeFile(kept), window->state().lastPreviewPicture) << "nothing changed";
+
+    control<QLineEdit>(*window, "编辑框_容差调节")->setText(QStringLiteral("60"));
+    const QString typed = folder.filePath(QStringLiteral("typed.bmp"));
+    saveAs(typed);
+    EXPECT_EQ(QImage(typed).pixelColor(370, 370), toQColor(kBlue)) << "keyed at the typed 60";
 }
 
 // The dialog starts in the Pictures folder, or in the home folder when there is none.

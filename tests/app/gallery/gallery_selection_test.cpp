@@ -89,8 +89,8 @@ TEST_F(SelectionTest, AUserPictureIsSqueezedOntoTheLayerAndKeptWhole) {
     EXPECT_EQ(layer.height(), 384);
     EXPECT_EQ(canvas("画板1_背景").pointColour(500, 370), colourFromRgb(40, 90, 160));
 
-    release(2); // empty: the layer keeps what it showed
-    EXPECT_EQ(canvas("画板1_背景").pointColour(500, 370), colourFromRgb(40, 90, 160));
+    release(2); // empty: the plain colour, as in the finished picture
+    EXPECT_EQ(canvas("画板1_背景").pointColour(500, 370), colourFromRgb(255, 0, 255));
 }
 
 TEST_F(SelectionTest, AClickBringsTheViewBackToNormal) {

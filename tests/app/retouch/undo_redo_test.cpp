@@ -1,3 +1,7 @@
+#include <QFile>
+#include <QLineEdit>
+
+#include "app/settings/settings_window.h"
 #include "retouch_fixture.h"
 
 namespace {
@@ -41,6 +45,24 @@ TEST_F(UndoRedoTest, DepthThreeKeepsThreeStepsBothWays) {
     click("按钮_恢复");
     EXPECT_TRUE(masks() == fresh);
     EXPECT_FALSE(masks() == entry);
+}
+
+// A fresh install starts with the settings file shipped with the program.
+TEST_F(UndoRedoTest, AFreshInstallUndoesThreeStepsAsTheSettingsWindowSays) {
+    ASSERT_TRUE(QFile::copy(QStringLiteral(LUMIVEX_STARTING_SETTINGS), settingsPath()));
+    toggleMode();
+    for (int n = 1; n <= 4; ++n)
+        paint(n);
+    int undos = 0;
+    while (canUndo() && undos < 10) {
+        click("按钮_撤消");
+        ++undos;
+    }
+    EXPECT_EQ(undos, 3);
+
+    SettingsWindow settings(window->environment(), nullptr, window.get());
+    EXPECT_EQ(control<QLineEdit>(settings, "编辑框_撤销次数")->text(), QStringLiteral("3"));
+    EXPECT_TRUE(control<QLabel>(settings, "透明标签1")->text().contains(QStringLiteral("默认为3")));
 }
 
 TEST_F(UndoRedoTest, UndoOffWithoutASettingAndClampedAboveTwenty) {

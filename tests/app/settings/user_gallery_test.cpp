@@ -410,6 +410,41 @@ TEST_F(UserGalleryOnShowTest, ClosingLeavesNoStaleThumbnailsOnTheLastPage) {
     EXPECT_EQ(slot(3)->borderStyle(), PictureBox::SingleLine);
 }
 
+TEST_F(UserGalleryOnShowTest, ThePagingButtonsFollowThePageCountAfterClosing) {
+    showUserGalleryInMain();
+    ASSERT_EQ(label("透明标签_总页"), QStringLiteral("0"));
+    addPictures(3);
+    press("按钮_关闭");
+    EXPECT_EQ(names(), (QStringList{"1", "2", "3", "", ""}));
+    EXPECT_EQ(label("透明标签_当前") + "/" + label("透明标签_总页"), QStringLiteral("1/1"));
+    EXPECT_EQ(buttons(), "00000");
+
+    openSettings();
+    addPictures(4, 4); // seven: two pages
+    press("按钮_关闭");
+    EXPECT_EQ(label("透明标签_当前") + "/" + label("透明标签_总页"), QStringLiteral("1/2"));
+    EXPECT_EQ(buttons(), "00111");
+    click("按钮_下一页");
+    EXPECT_EQ(names(), (QStringList{"6", "7", "", "", ""}));
+    EXPECT_EQ(buttons(), "11001");
+
+    openSettings();
+    addPictures(5, 8); // twelve: three pages, the strip still on the second
+    press("按钮_关闭");
+    EXPECT_EQ(label("透明标签_当前") + "/" + label("透明标签_总页"), QStringLiteral("2/3"));
+    EXPECT_EQ(buttons(), "11111");
+
+    openSettings();
+    for (int i = 0; i < 7; ++i) { // back to five: one page
+        press("按钮_到尾页");
+        clickSlot(1);
+        press("按钮_删除");
+    }
+    press("按钮_关闭");
+    EXPECT_EQ(label("透明标签_当前") + "/" + label("透明标签_总页"), QStringLiteral("1/1"));
+    EXPECT_EQ(buttons(), "00000");
+}
+
 TEST_F(UserGalleryOnShowTest, TheSettingsButtonOpensTheWindowAndItsCloseButtonRefreshes) {
     settings.reset();
     writeGallery(GalleryType::User, 1, 3);
