@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "capture/qt_video_source.h"
 #include "core/qt_translations.h"
+#include "core/working_folder.h"
 #include "imaging/allocator_tuning.h"
 #include "platform/desktop_service.h"
 #include "platform/file_dialog_service.h"
@@ -19,8 +20,9 @@ int main(int argc, char** argv) {
     QtDesktopService desktop;
     QtVideoSource camera;
     QtPrintService printer;
+    WorkingFolder workingFolder;
     MainWindow window(AppEnvironment{QCoreApplication::applicationDirPath(), &messages,
-                                     &fileDialogs, &desktop, &camera, &printer});
+                                     &fileDialogs, &desktop, &camera, &printer, &workingFolder});
     QObject::connect(&window, &MainWindow::exitRequested, &app, &QCoreApplication::exit);
     window.show();
     app.exec();

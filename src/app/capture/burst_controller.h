@@ -27,9 +27,10 @@ struct BurstControls {
 };
 
 // 按钮_连拍: the live picture (started when it is not running), a 3-2-1 countdown over it, then
-// `lpzs` shots `lpjg` milliseconds apart, each saved as a 24-bit bitmap in the temporary folder.
-// The shots, keyed over the current background, are offered in a modal picker; the picked one
-// is handed on through shotPicked as a single shot is, and cancelling changes nothing.
+// `lpzs` shots `lpjg` milliseconds apart, each saved as a new 24-bit bitmap in the run's private
+// working folder (never over a shot of an earlier burst). The shots, keyed over the current
+// background, are offered in a modal picker; the picked one is handed on through shotPicked as a
+// single shot is, and cancelling changes nothing (the cancelled burst's files are removed).
 class BurstController : public QObject {
     Q_OBJECT
 public:
@@ -44,9 +45,6 @@ public:
     void startBurst();
     bool isRunning() const { return running_; }
     void setCountdownStep(int milliseconds) { countdownStep_ = milliseconds; }
-
-    // Where shot `number` (from 1) of a burst is saved.
-    static QString shotFilePath(int number);
 
 signals:
     void countdownShown(int figure);
@@ -70,7 +68,9 @@ private:
     void countdownTick();
     void takeShot();
     void endShots();
-    void offerShots();
+    // Whether a shot was picked.
+    bool offerShots();
+    void dropShotFiles();
     void abandon();
     void setIdle(bool idle);
     QList<QImage> keyedThumbnails() const;
@@ -86,5 +86,6 @@ private:
     int shotsWanted_ = 0;
     int shotsTaken_ = 0;
     std::vector<Shot> shots_;
+    QString writeFailure_; // why the last shot could not be written
     bool running_ = false;
 };
