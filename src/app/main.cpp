@@ -2,6 +2,7 @@
 
 #include "app/app_environment.h"
 #include "app/main_window.h"
+#include "app/picture_files.h"
 #include "capture/qt_video_source.h"
 #include "core/qt_translations.h"
 #include "core/working_folder.h"
@@ -13,6 +14,7 @@
 
 int main(int argc, char** argv) {
     keepImageBuffersInHeap();
+    ignoreFileSizeSignal();
     QApplication app(argc, argv);
     installChineseQtTranslations(app);
     QtMessageService messages;

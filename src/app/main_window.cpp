@@ -176,6 +176,8 @@ void MainWindow::buildEditRecords() {
         state_, *composition_, galleryPager_.keyMaterial(), this);
     connect(save_, &SaveController::pictureSaved, editRecords_,
             &EditRecordController::writeRecordBeside);
+    save_->setFilesBeside(
+        [this](const QString& picture) { return editRecords_->filesReplacedBeside(picture); });
     connect(subject_, &SubjectController::editRecordChosen, editRecords_,
             &EditRecordController::restore);
 }

@@ -24,6 +24,7 @@ QJsonObject toJson(const EditRecord& r) {
                   {"widthDelta", r.widthDelta},
                   {"heightDelta", r.heightDelta},
                   {"overlayInFront", r.overlayInFront}};
+    o.insert("pictureFile", r.pictureFile);
     if (r.background)
         o.insert("background", QJsonObject{{"type", r.background->type},
                                            {"category", r.background->category},
@@ -34,6 +35,7 @@ QJsonObject toJson(const EditRecord& r) {
 // Numbers outside the int range (a hand-edited file) are cut to it by QJsonValue::toInt's default.
 EditRecord fromJson(const QJsonObject& o) {
     EditRecord r;
+    r.pictureFile = o.value("pictureFile").toString();
     r.sourceFile = o.value("sourceFile").toString();
     r.keyColour = static_cast<quint32>(o.value("keyColour").toInteger() & 0xFFFFFF);
     r.tolerance = o.value("tolerance").toInt();

@@ -15,7 +15,8 @@ struct EditRecord {
         qint64 id = 0;    // the row's ID
     };
 
-    QString sourceFile; // the copy of the subject file, beside the record
+    QString pictureFile; // the saved picture the record belongs to, beside it (empty: unknown)
+    QString sourceFile;  // the copy of the subject file, beside the record
     quint32 keyColour = 0;
     int tolerance = 0;
     int zoomStep = 0;
