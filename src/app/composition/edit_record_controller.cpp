@@ -141,9 +141,15 @@ void EditRecordController::restore(const QString& recordPath) {
         tell(QStringLiteral("“%1”不是可以打开的编辑记录。").arg(QFileInfo(recordPath).fileName()));
         return;
     }
+    const QString source = sourceFileBeside(recordPath, r->sourceFile);
+    if (!r->sourceFile.isEmpty() && source.isEmpty()) {
+        // The copy is always written beside the record: a name leading elsewhere is not ours.
+        tell(QStringLiteral("“%1”没有打开：它的原始照片“%2”不在编辑记录旁边。")
+                 .arg(QFileInfo(recordPath).fileName(), r->sourceFile));
+        return;
+    }
     QStringList missing;
-    const QString source = QFileInfo(recordPath).dir().filePath(r->sourceFile);
-    if (r->sourceFile.isEmpty() || !QFileInfo(source).isFile() || !actions_.loadSubject(source))
+    if (source.isEmpty() || !QFileInfo(source).isFile() || !actions_.loadSubject(source))
         missing << QStringLiteral("原始照片");
     actions_.commitKeyColour(static_cast<Colour>(r->keyColour));
     setAdjustment(controls_.bars.toleranceBar, controls_.bars.toleranceBox, r->tolerance);
