@@ -103,23 +103,35 @@ struct RawDatabase {
     ~RawDatabase() { sqlite3_close_v2(handle); }
 };
 
-bool hasGalleryTable(sqlite3* database) {
+// None when the open database holds table tpsj; else why not: Busy while another program holds
+// a lock that keeps the schema from being read, Damaged for no database, Missing for no table.
+GalleryFailure checkGalleryTable(sqlite3* database) {
     sqlite3_stmt* check = nullptr;
     const int rc = sqlite3_prepare_v2(
         database, "select ID,mingcheng,tupian,tupian2 from tpsj limit 0", -1, &check, nullptr);
     sqlite3_finalize(check);
-    return rc == SQLITE_OK;
+    const GalleryFailure failure = failureOf(rc);
+    return failure == GalleryFailure::Other ? GalleryFailure::Missing : failure;
 }
 
-// Opens an existing file (never creates one) and checks that it holds table tpsj.
-bool openExisting(const QString& path, RawDatabase& database) {
+bool hasGalleryTable(sqlite3* database) {
+    return checkGalleryTable(database) == GalleryFailure::None;
+}
+
+// Opens an existing file (never creates one) and checks that it holds table tpsj, waiting up to
+// `busyTimeoutMs` for another program's lock.
+GalleryFailure openExisting(const QString& path, RawDatabase& database,
+                            int busyTimeoutMs = GalleryConnection::kDefaultBusyTimeoutMs) {
     if (path.isEmpty() || !QFileInfo(path).isFile())
-        return false;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &database.handle, SQLITE_OPEN_READWRITE,
-                        nullptr) != SQLITE_OK)
-        return false;
-    sqlite3_busy_timeout(database.handle, GalleryConnection::kDefaultBusyTimeoutMs);
-    return hasGalleryTable(database.handle);
+        return GalleryFailure::Missing;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &database.handle,
+                                   SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        const GalleryFailure failure = failureOf(rc);
+        return failure == GalleryFailure::Other ? GalleryFailure::Missing : failure;
+    }
+    sqlite3_busy_timeout(database.handle, busyTimeoutMs);
+    return checkGalleryTable(database.handle);
 }
 
 // Opens an in-memory database holding a copy of `bytes` and checks it as a file is checked.
@@ -167,8 +179,12 @@ GalleryConnection::~GalleryConnection() {
 
 bool GalleryConnection::openGallery(const QString& path, const QString&, const QString&) {
     RawDatabase opened;
-    if (!openExisting(path, opened))
+    if (const GalleryFailure failure = openExisting(path, opened, busyTimeoutMs_);
+        failure != GalleryFailure::None) {
+        lastFailure_ = failure;
         return false;
+    }
+    lastFailure_ = GalleryFailure::None;
     dropDatabase();
     database_.reset(std::exchange(opened.handle, nullptr));
     path_ = path;
@@ -339,6 +355,7 @@ qint64 GalleryConnection::lastInsertId() const {
 }
 
 void GalleryConnection::setBusyTimeout(int milliseconds) {
+    busyTimeoutMs_ = milliseconds;
     if (database_)
         sqlite3_busy_timeout(database_.get(), milliseconds);
 }
@@ -363,8 +380,9 @@ GalleryFailure GalleryConnection::compactGalleryFile(const QString& path) {
     if (holderList().isHeld(key))
         return GalleryFailure::Held;
     RawDatabase database;
-    if (!openExisting(path, database))
-        return GalleryFailure::Missing;
+    if (const GalleryFailure failure = openExisting(path, database);
+        failure != GalleryFailure::None)
+        return failure;
     if (const GalleryFailure failure = dropStrayThumbnailRows(database.handle);
         failure != GalleryFailure::None)
         return failure;

@@ -1,7 +1,10 @@
 #include <sys/fsuid.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QProgressDialog>
 #include <QTimer>
 
@@ -266,6 +269,69 @@ TEST_F(UserGalleryTest, AFailedWriteIsReportedAndLosesNothing) {
     EXPECT_EQ(rowCount(), 2);
     EXPECT_EQ(integrity(), QStringLiteral("ok"));
     EXPECT_EQ(userNames(), (QStringList{"1", "2", "", "", ""}));
+}
+
+// Watches the window thread while it lives: the longest time it went without handling an event,
+// and whether the progress dialog was up.
+class WindowThreadWatch {
+public:
+    WindowThreadWatch() {
+        ticker_.setInterval(20);
+        ticker_.callOnTimeout([this] { tick(); });
+        clock_.start();
+        ticker_.start();
+    }
+    qint64 longestStall() {
+        tick();
+        return longest_;
+    }
+    bool progressShown() const { return progressShown_; }
+
+private:
+    void tick() {
+        const qint64 now = clock_.elapsed();
+        longest_ = std::max(longest_, now - last_);
+        last_ = now;
+        if (qobject_cast<QProgressDialog*>(QApplication::activeModalWidget()))
+            progressShown_ = true;
+    }
+    QTimer ticker_;
+    QElapsedTimer clock_;
+    qint64 last_ = 0;
+    qint64 longest_ = 0;
+    bool progressShown_ = false;
+};
+
+// Another program holds the file with an exclusive lock: the operator reads that, never that the
+// file is missing, and the window goes on running (under the progress dialog) while the booth
+// waits for the lock; a lock let go during the wait lets the change through.
+TEST_F(UserGalleryTest, AFileLockedByAnotherProgramIsNamedAndTheWindowKeepsRunning) {
+    addPictures(1);
+    settings.reset();
+    GalleryConnection other;
+    ASSERT_TRUE(other.openGallery(userGallery()));
+    ASSERT_TRUE(other.runStatement(QStringLiteral("begin exclusive")));
+    messages.shown.clear();
+    {
+        WindowThreadWatch watch;
+        openSettings();
+        EXPECT_LT(watch.longestStall(), 1000);
+        EXPECT_TRUE(watch.progressShown());
+    }
+    EXPECT_EQ(messageTexts(), QStringList{"用户图库没有打开：图库文件正被其他程序使用"});
+    {
+        WindowThreadWatch watch;
+        add(writeBitmap(QStringLiteral("more.bmp"), 9), QStringLiteral("more"));
+        EXPECT_LT(watch.longestStall(), 1000);
+        EXPECT_TRUE(watch.progressShown());
+    }
+    EXPECT_EQ(lastMessage(), QStringLiteral("添加失败：图库文件正被其他程序使用"));
+
+    QTimer::singleShot(300, [&] { other.runStatement(QStringLiteral("commit")); });
+    add(writeBitmap(QStringLiteral("more.bmp"), 9), QStringLiteral("more"));
+    EXPECT_EQ(lastMessage(), QStringLiteral("添加成功!"));
+    other.closeGallery();
+    EXPECT_EQ(rowCount(), 2);
 }
 
 // File permissions as an ordinary user meets them, also when the tests run as the superuser:
