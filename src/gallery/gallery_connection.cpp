@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <sodium.h>
 #include <sqlite3.h>
 
 #include "gallery/picture_thumbnails.h"
@@ -98,6 +99,30 @@ GalleryFailure failureOf(int code) {
     }
 }
 
+// picture_digest(value): a BLAKE2b digest of a blob's bytes (NULL for NULL), binding a stored
+// thumbnail to the exact picture value it was made from.
+void pictureDigest(sqlite3_context* context, int, sqlite3_value** arguments) {
+    if (sqlite3_value_type(arguments[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const void* bytes = sqlite3_value_blob(arguments[0]);
+    const int size = sqlite3_value_bytes(arguments[0]);
+    unsigned char digest[crypto_generichash_BYTES];
+    crypto_generichash(digest, sizeof digest, static_cast<const unsigned char*>(bytes),
+                       static_cast<unsigned long long>(size), nullptr, 0);
+    sqlite3_result_blob(context, digest, sizeof digest, SQLITE_TRANSIENT);
+}
+
+void addFunctions(sqlite3* database) {
+    static const bool sodiumReady = sodium_init() >= 0;
+    if (!sodiumReady)
+        return; // the page statements that need the digest fail and pages read pictures whole
+    sqlite3_create_function_v2(database, kPictureDigestFunction, 1,
+                               SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY, nullptr,
+                               pictureDigest, nullptr, nullptr, nullptr);
+}
+
 struct RawDatabase {
     sqlite3* handle = nullptr;
     ~RawDatabase() { sqlite3_close_v2(handle); }
@@ -131,6 +156,7 @@ GalleryFailure openExisting(const QString& path, RawDatabase& database,
         return failure == GalleryFailure::Other ? GalleryFailure::Missing : failure;
     }
     sqlite3_busy_timeout(database.handle, busyTimeoutMs);
+    addFunctions(database.handle);
     return checkGalleryTable(database.handle);
 }
 
@@ -148,6 +174,7 @@ bool openImage(QByteArrayView bytes, RawDatabase& database) {
     const unsigned flags = SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE;
     if (sqlite3_deserialize(database.handle, "main", copy, size, size, flags) != SQLITE_OK)
         return false; // SQLite has freed the copy
+    addFunctions(database.handle);
     return hasGalleryTable(database.handle);
 }
 
