@@ -9,6 +9,7 @@ class FileDialogService;
 class MessageService;
 class PrintService;
 class VideoSource;
+class WorkingFolder;
 
 // What the main window needs from outside: the folder the program runs from (its data files and
 // settings live there) and the services that talk to the operator or the desktop. The services
@@ -20,6 +21,8 @@ struct AppEnvironment {
     DesktopService* desktop = nullptr;
     VideoSource* camera = nullptr;   // null: no capture source
     PrintService* printer = nullptr; // null: printing is not offered
+    // The run's private folder for shots; null: the main window makes its own.
+    WorkingFolder* workingFolder = nullptr;
 
     // The full path of a file in the run directory.
     QString runFile(QStringView name) const { return QDir(runDirectory).filePath(name.toString()); }

@@ -2,8 +2,10 @@
 
 #include "app/app_environment.h"
 #include "app/main_window.h"
+#include "app/picture_files.h"
 #include "capture/qt_video_source.h"
 #include "core/qt_translations.h"
+#include "core/working_folder.h"
 #include "imaging/allocator_tuning.h"
 #include "platform/desktop_service.h"
 #include "platform/file_dialog_service.h"
@@ -12,6 +14,7 @@
 
 int main(int argc, char** argv) {
     keepImageBuffersInHeap();
+    ignoreFileSizeSignal();
     QApplication app(argc, argv);
     installChineseQtTranslations(app);
     QtMessageService messages;
@@ -19,8 +22,9 @@ int main(int argc, char** argv) {
     QtDesktopService desktop;
     QtVideoSource camera;
     QtPrintService printer;
+    WorkingFolder workingFolder;
     MainWindow window(AppEnvironment{QCoreApplication::applicationDirPath(), &messages,
-                                     &fileDialogs, &desktop, &camera, &printer});
+                                     &fileDialogs, &desktop, &camera, &printer, &workingFolder});
     QObject::connect(&window, &MainWindow::exitRequested, &app, &QCoreApplication::exit);
     window.show();
     app.exec();

@@ -27,6 +27,7 @@
 #include "app/sheets/sheet_controller.h"
 #include "app/splash_window.h"
 #include "core/booth_settings.h"
+#include "core/working_folder.h"
 #include "gallery/picture_cipher.h"
 #include "platform/desktop_service.h"
 #include "platform/message_service.h"
@@ -43,6 +44,10 @@ MainWindow::MainWindow(AppEnvironment environment, QWidget* parent)
     : QWidget(parent), environment_(std::move(environment)),
       ui_(std::make_unique<Ui::MainWindow>()) {
     Q_ASSERT(environment_.messages && environment_.fileDialogs && environment_.desktop);
+    if (!environment_.workingFolder) {
+        ownWorkingFolder_ = std::make_unique<WorkingFolder>();
+        environment_.workingFolder = ownWorkingFolder_.get();
+    }
     ui_->setupUi(this);
     move(50, 50);
     connectButtons();
@@ -167,6 +172,8 @@ void MainWindow::buildEditRecords() {
         state_, *composition_, galleryPager_.keyMaterial(), this);
     connect(save_, &SaveController::pictureSaved, editRecords_,
             &EditRecordController::writeRecordBeside);
+    save_->setFilesBeside(
+        [this](const QString& picture) { return editRecords_->filesReplacedBeside(picture); });
     connect(subject_, &SubjectController::editRecordChosen, editRecords_,
             &EditRecordController::restore);
 }

@@ -33,6 +33,7 @@ class SheetController;
 class SplashWindow;
 class SubjectController;
 class UndoController;
+class WorkingFolder;
 
 // The program's one main window: the gallery strip, the composition area, the adjustment and
 // retouch panels and the key-colour panel, all laid out in main_window.ui. The window builds the
@@ -86,6 +87,7 @@ private:
     void openSettings();
     void refusePrinting();
 
+    std::unique_ptr<WorkingFolder> ownWorkingFolder_; // when the environment brings none
     AppEnvironment environment_;
     std::unique_ptr<Ui::MainWindow> ui_;
     std::unique_ptr<SplashWindow> splash_;

@@ -1,10 +1,15 @@
 #include "app/picture_files.h"
 
+#include <cerrno>
+#include <csignal>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
+
+#include "core/atomic_file.h"
+#include "core/file_error_text.h"
 
 QString proposedPicturePath(QStringView prefix) {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
@@ -20,14 +25,12 @@ QString writePictureFile(const QString& path, const std::vector<std::uint8_t>& b
     const QFileInfo folder(QFileInfo(path).absolutePath());
     if (!folder.isDir())
         return QStringLiteral("文件夹不存在");
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return folder.isWritable() ? file.errorString() : QStringLiteral("文件夹不可写");
-    const auto size = static_cast<qint64>(bytes.size());
-    if (file.write(reinterpret_cast<const char*>(bytes.data()), size) != size) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return reason;
-    }
-    return file.commit() ? QString() : file.errorString();
+    const int error = writeFileAtomicallyOrError(path, bytes);
+    if (error == EACCES || error == EPERM)
+        return QStringLiteral("文件夹不可写");
+    return error == 0 ? QString() : fileErrorText(error);
+}
+
+void ignoreFileSizeSignal() {
+    std::signal(SIGXFSZ, SIG_IGN);
 }

@@ -13,5 +13,11 @@
 QString proposedPicturePath(QStringView prefix);
 
 // Writes the bytes whole under a temporary name and renames them into place; the reason when
-// that fails (nothing of the new file is left behind then), else an empty text.
+// that fails, in Chinese ("磁盘空间不足", ...; nothing of the new file is left behind then), else
+// an empty text. Writing past the file-size limit fails like a full disk once
+// ignoreFileSizeSignal() has run.
 QString writePictureFile(const QString& path, const std::vector<std::uint8_t>& bytes);
+
+// Lets a write past the process's file-size limit fail with an error instead of ending the program
+// (SIGXFSZ ignored). The program calls it once at start.
+void ignoreFileSizeSignal();

@@ -1,31 +1,74 @@
 #include "core/atomic_file.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QSaveFile>
+#include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
 
 namespace {
 
 // Bounds the buffer arithmetic; far beyond any file this program reads whole.
 constexpr qint64 kMaxBytesLimit = qint64{1} << 40;
 constexpr std::size_t kGrowthStep = 64 * 1024;
+constexpr int kNameAttempts = 100;
+
+// A new file beside `target` under a random hidden name, opened for writing; -1 with errno set
+// when none could be made. Mode 0666 less the umask, as any new file of the user's.
+int createBeside(const QString& target, QByteArray& name) {
+    const QFileInfo info(target);
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        name = QFile::encodeName(info.dir().filePath(
+            QStringLiteral(".%1.%2.new")
+                .arg(info.fileName())
+                .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'))));
+        const int fd =
+            ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+// Writes everything, then makes it durable; 0 or the error number of the step that failed.
+int writeAndSync(int fd, std::span<const std::uint8_t> bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        done += static_cast<std::size_t>(n);
+    }
+    return ::fsync(fd) == 0 ? 0 : errno;
+}
 
 } // namespace
 
+int writeFileAtomicallyOrError(const QString& path, std::span<const std::uint8_t> bytes) {
+    QByteArray temporary;
+    const int fd = createBeside(path, temporary);
+    if (fd < 0)
+        return errno != 0 ? errno : EEXIST;
+    int error = writeAndSync(fd, bytes);
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error == 0 && ::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0)
+        error = errno;
+    if (error != 0)
+        ::unlink(temporary.constData());
+    return error;
+}
+
 bool writeFileAtomically(const QString& path, std::span<const std::uint8_t> bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const auto size = static_cast<qint64>(bytes.size());
-    if (file.write(reinterpret_cast<const char*>(bytes.data()), size) != size) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return writeFileAtomicallyOrError(path, bytes) == 0;
 }
 
 bool openRegularFile(QFile& file, const QString& path) {

@@ -1,5 +1,8 @@
 #include "core/edit_record.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -11,6 +14,12 @@ namespace {
 
 constexpr int kVersion = 1;
 constexpr qint64 kMaxRecordBytes = 64 * 1024;
+// Far beyond any value the booth writes, yet far from the int limits, so placement arithmetic on
+// them (offsets plus the start corner, doubled for the output) cannot overflow.
+constexpr qint64 kMaxPlacement = 1'000'000;
+constexpr qint64 kMaxSetting = 1'000'000;
+// Row IDs exactly representable in a JSON number.
+constexpr qint64 kMaxRowId = qint64{1} << 53;
 
 QJsonObject toJson(const EditRecord& r) {
     QJsonObject o{{"version", kVersion},
@@ -24,6 +33,7 @@ QJsonObject toJson(const EditRecord& r) {
                   {"widthDelta", r.widthDelta},
                   {"heightDelta", r.heightDelta},
                   {"overlayInFront", r.overlayInFront}};
+    o.insert("pictureFile", r.pictureFile);
     if (r.background)
         o.insert("background", QJsonObject{{"type", r.background->type},
                                            {"category", r.background->category},
@@ -31,23 +41,58 @@ QJsonObject toJson(const EditRecord& r) {
     return o;
 }
 
-// Numbers outside the int range (a hand-edited file) are cut to it by QJsonValue::toInt's default.
-EditRecord fromJson(const QJsonObject& o) {
+// Whole numbers only, inside [low, high]; a missing one reads as 0. Anything else (a fraction, a
+// text, a number far outside what the booth ever writes) makes the record unreadable, so no
+// hand-edited value reaches the placement arithmetic.
+class NumberReader {
+public:
+    explicit NumberReader(const QJsonObject& object) : object_(object) {}
+
+    qint64 read(const char* key, qint64 low, qint64 high) {
+        const QJsonValue value = object_.value(QLatin1StringView(key));
+        if (value.isUndefined())
+            return std::clamp<qint64>(0, low, high);
+        const double number = value.toDouble(std::nan(""));
+        if (!value.isDouble() || !(number >= static_cast<double>(low)) ||
+            !(number <= static_cast<double>(high)) || std::floor(number) != number) {
+            sound_ = false;
+            return low;
+        }
+        return static_cast<qint64>(number);
+    }
+    bool sound() const { return sound_; }
+
+private:
+    const QJsonObject& object_;
+    bool sound_ = true;
+};
+
+std::optional<EditRecord> fromJson(const QJsonObject& o) {
     EditRecord r;
+    r.pictureFile = o.value("pictureFile").toString();
     r.sourceFile = o.value("sourceFile").toString();
-    r.keyColour = static_cast<quint32>(o.value("keyColour").toInteger() & 0xFFFFFF);
-    r.tolerance = o.value("tolerance").toInt();
-    r.zoomStep = o.value("zoomStep").toInt();
-    r.moveStep = o.value("moveStep").toInt();
-    r.offsetX = o.value("offsetX").toInt();
-    r.offsetY = o.value("offsetY").toInt();
-    r.widthDelta = o.value("widthDelta").toInt();
-    r.heightDelta = o.value("heightDelta").toInt();
+    NumberReader numbers(o);
+    r.keyColour = static_cast<quint32>(numbers.read("keyColour", 0, 0xFFFFFF));
+    r.tolerance = static_cast<int>(numbers.read("tolerance", -kMaxSetting, kMaxSetting));
+    r.zoomStep = static_cast<int>(numbers.read("zoomStep", -kMaxSetting, kMaxSetting));
+    r.moveStep = static_cast<int>(numbers.read("moveStep", -kMaxSetting, kMaxSetting));
+    r.offsetX = static_cast<int>(numbers.read("offsetX", -kMaxPlacement, kMaxPlacement));
+    r.offsetY = static_cast<int>(numbers.read("offsetY", -kMaxPlacement, kMaxPlacement));
+    r.widthDelta = static_cast<int>(numbers.read("widthDelta", -kMaxPlacement, kMaxPlacement));
+    r.heightDelta = static_cast<int>(numbers.read("heightDelta", -kMaxPlacement, kMaxPlacement));
     r.overlayInFront = o.value("overlayInFront").toBool();
     const QJsonObject row = o.value("background").toObject();
-    if (!row.isEmpty())
-        r.background = EditRecord::GalleryRow{
-            row.value("type").toInt(), row.value("category").toInt(), row.value("id").toInteger()};
+    if (!row.isEmpty()) {
+        NumberReader rowNumbers(row);
+        r.background =
+            EditRecord::GalleryRow{static_cast<int>(rowNumbers.read("type", 1, 3)),
+                                   static_cast<int>(rowNumbers.read("category", 0, kMaxSetting)),
+                                   rowNumbers.read("id", 0, kMaxRowId)};
+        if (!rowNumbers.sound())
+            return std::nullopt;
+    }
+    if (!numbers.sound())
+        return std::nullopt;
     return r;
 }
 
@@ -75,4 +120,12 @@ std::optional<EditRecord> readEditRecord(const QString& path) {
 QString editRecordPath(const QString& picturePath) {
     const QFileInfo picture(picturePath);
     return picture.dir().filePath(picture.completeBaseName() + QStringLiteral(".lumivex"));
+}
+
+QString sourceFileBeside(const QString& recordPath, const QString& sourceFile) {
+    if (sourceFile.isEmpty() || sourceFile == u"." || sourceFile == u".." ||
+        sourceFile.contains(u'/') || sourceFile.contains(u'\\') || sourceFile.contains(QChar()))
+        return {};
+    const QString path = QFileInfo(recordPath).dir().filePath(sourceFile);
+    return QFileInfo(path).isSymLink() ? QString() : path;
 }

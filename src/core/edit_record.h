@@ -15,7 +15,8 @@ struct EditRecord {
         qint64 id = 0;    // the row's ID
     };
 
-    QString sourceFile; // the copy of the subject file, beside the record
+    QString pictureFile; // the saved picture the record belongs to, beside it (empty: unknown)
+    QString sourceFile;  // the copy of the subject file, beside the record
     quint32 keyColour = 0;
     int tolerance = 0;
     int zoomStep = 0;
@@ -30,8 +31,13 @@ struct EditRecord {
 
 // Writes the record whole (or not at all); false when it could not be written.
 bool writeEditRecord(const QString& path, const EditRecord& record);
-// The record in the file; nothing when the file is missing, too large or not such a record.
+// The record in the file; nothing when the file is missing, too large or not such a record, or when
+// any of its numbers is not a whole number in the range the booth writes.
 std::optional<EditRecord> readEditRecord(const QString& path);
 
 // Where the record of a saved picture goes: its name with the ending ".lumivex".
 QString editRecordPath(const QString& picturePath);
+
+// The file a record names as its subject's copy, when it is a plain file beside the record
+// (no folder part, not a link): a name that leads anywhere else gives an empty path.
+QString sourceFileBeside(const QString& recordPath, const QString& sourceFile);

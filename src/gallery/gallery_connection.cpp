@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <sodium.h>
 #include <sqlite3.h>
 
 #include "gallery/picture_thumbnails.h"
@@ -98,28 +99,65 @@ GalleryFailure failureOf(int code) {
     }
 }
 
+// picture_digest(value): a BLAKE2b digest of a blob's bytes (NULL for NULL), binding a stored
+// thumbnail to the exact picture value it was made from.
+void pictureDigest(sqlite3_context* context, int, sqlite3_value** arguments) {
+    if (sqlite3_value_type(arguments[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const void* bytes = sqlite3_value_blob(arguments[0]);
+    const int size = sqlite3_value_bytes(arguments[0]);
+    unsigned char digest[crypto_generichash_BYTES];
+    crypto_generichash(digest, sizeof digest, static_cast<const unsigned char*>(bytes),
+                       static_cast<unsigned long long>(size), nullptr, 0);
+    sqlite3_result_blob(context, digest, sizeof digest, SQLITE_TRANSIENT);
+}
+
+void addFunctions(sqlite3* database) {
+    static const bool sodiumReady = sodium_init() >= 0;
+    if (!sodiumReady)
+        return; // the page statements that need the digest fail and pages read pictures whole
+    sqlite3_create_function_v2(database, kPictureDigestFunction, 1,
+                               SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY, nullptr,
+                               pictureDigest, nullptr, nullptr, nullptr);
+}
+
 struct RawDatabase {
     sqlite3* handle = nullptr;
     ~RawDatabase() { sqlite3_close_v2(handle); }
 };
 
-bool hasGalleryTable(sqlite3* database) {
+// None when the open database holds table tpsj; else why not: Busy while another program holds
+// a lock that keeps the schema from being read, Damaged for no database, Missing for no table.
+GalleryFailure checkGalleryTable(sqlite3* database) {
     sqlite3_stmt* check = nullptr;
     const int rc = sqlite3_prepare_v2(
         database, "select ID,mingcheng,tupian,tupian2 from tpsj limit 0", -1, &check, nullptr);
     sqlite3_finalize(check);
-    return rc == SQLITE_OK;
+    const GalleryFailure failure = failureOf(rc);
+    return failure == GalleryFailure::Other ? GalleryFailure::Missing : failure;
 }
 
-// Opens an existing file (never creates one) and checks that it holds table tpsj.
-bool openExisting(const QString& path, RawDatabase& database) {
+bool hasGalleryTable(sqlite3* database) {
+    return checkGalleryTable(database) == GalleryFailure::None;
+}
+
+// Opens an existing file (never creates one) and checks that it holds table tpsj, waiting up to
+// `busyTimeoutMs` for another program's lock.
+GalleryFailure openExisting(const QString& path, RawDatabase& database,
+                            int busyTimeoutMs = GalleryConnection::kDefaultBusyTimeoutMs) {
     if (path.isEmpty() || !QFileInfo(path).isFile())
-        return false;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &database.handle, SQLITE_OPEN_READWRITE,
-                        nullptr) != SQLITE_OK)
-        return false;
-    sqlite3_busy_timeout(database.handle, GalleryConnection::kDefaultBusyTimeoutMs);
-    return hasGalleryTable(database.handle);
+        return GalleryFailure::Missing;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &database.handle,
+                                   SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        const GalleryFailure failure = failureOf(rc);
+        return failure == GalleryFailure::Other ? GalleryFailure::Missing : failure;
+    }
+    sqlite3_busy_timeout(database.handle, busyTimeoutMs);
+    addFunctions(database.handle);
+    return checkGalleryTable(database.handle);
 }
 
 // Opens an in-memory database holding a copy of `bytes` and checks it as a file is checked.
@@ -136,6 +174,7 @@ bool openImage(QByteArrayView bytes, RawDatabase& database) {
     const unsigned flags = SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE;
     if (sqlite3_deserialize(database.handle, "main", copy, size, size, flags) != SQLITE_OK)
         return false; // SQLite has freed the copy
+    addFunctions(database.handle);
     return hasGalleryTable(database.handle);
 }
 
@@ -167,8 +206,12 @@ GalleryConnection::~GalleryConnection() {
 
 bool GalleryConnection::openGallery(const QString& path, const QString&, const QString&) {
     RawDatabase opened;
-    if (!openExisting(path, opened))
+    if (const GalleryFailure failure = openExisting(path, opened, busyTimeoutMs_);
+        failure != GalleryFailure::None) {
+        lastFailure_ = failure;
         return false;
+    }
+    lastFailure_ = GalleryFailure::None;
     dropDatabase();
     database_.reset(std::exchange(opened.handle, nullptr));
     path_ = path;
@@ -339,6 +382,7 @@ qint64 GalleryConnection::lastInsertId() const {
 }
 
 void GalleryConnection::setBusyTimeout(int milliseconds) {
+    busyTimeoutMs_ = milliseconds;
     if (database_)
         sqlite3_busy_timeout(database_.get(), milliseconds);
 }
@@ -363,8 +407,9 @@ GalleryFailure GalleryConnection::compactGalleryFile(const QString& path) {
     if (holderList().isHeld(key))
         return GalleryFailure::Held;
     RawDatabase database;
-    if (!openExisting(path, database))
-        return GalleryFailure::Missing;
+    if (const GalleryFailure failure = openExisting(path, database);
+        failure != GalleryFailure::None)
+        return failure;
     if (const GalleryFailure failure = dropStrayThumbnailRows(database.handle);
         failure != GalleryFailure::None)
         return failure;

@@ -6,7 +6,9 @@
 //   openGallery(path, user, password) -> bool
 //       Opens an existing file for reading and writing; never creates one. On success the file
 //       held before is closed and replaced; on failure (missing file, not a gallery) the connection
-//       keeps what it held. User and password are accepted for the interface and ignored.
+//       keeps what it held, and lastFailure() says why: Missing (no such file, not a gallery),
+//       Busy (another program's lock kept the file from being read within the busy timeout),
+//       Damaged. User and password are accepted for the interface and ignored.
 //   closeGallery()                  drops the file; later queries fail.
 //   isOpen(), path()
 //   runQuery(statement, params) -> recordset number (> 0), or 0 when no file is open or the
@@ -29,8 +31,8 @@
 //   lastFailure()                   why the last runQuery, runStatement or step of a recordset
 //       failed (None after one that worked).
 //   lastInsertId()                  the ID of the row this connection inserted last.
-//   setBusyTimeout(ms)              how long a statement waits for another program's lock
-//       (3 seconds unless set; 0: fails at once with Busy).
+//   setBusyTimeout(ms)              how long a statement, and a later openGallery, waits for
+//       another program's lock (3 seconds unless set; 0: fails at once with Busy).
 //   contentVersion()                a value that differs from any earlier one whenever the rows
 //       may have changed since: another file opened, a change by this connection, a commit by
 //       any other connection or program.
@@ -141,6 +143,7 @@ private:
     std::unordered_map<int, Recordset> recordsets_;
     int nextRecordset_ = 1;
     qint64 openings_ = 0;
+    int busyTimeoutMs_ = kDefaultBusyTimeoutMs;
     GalleryFailure lastFailure_ = GalleryFailure::None;
 };
 

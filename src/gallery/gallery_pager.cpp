@@ -11,12 +11,12 @@ namespace {
 // Columns by name, so a file whose table lists them in another order reads the same.
 const QString kPageStatement =
     QStringLiteral("select ID,mingcheng,tupian,tupian2 from tpsj where ID>? order by ID limit ?");
-// A user-gallery page: the thumbnail where one was made from the picture as it is stored now,
-// the picture only where there is none. User pictures have no foreground.
+// A user-gallery page: the thumbnail where one was made from the picture value stored now (same
+// digest), the picture only where there is none. User pictures have no foreground.
 const QString kThumbnailPageStatement = QStringLiteral(
     "select t.ID,t.mingcheng,"
-    "case when s.yuanchang=length(t.tupian) then null else t.tupian end,null,"
-    "case when s.yuanchang=length(t.tupian) then s.tupian end "
+    "case when s.zhaiyao=picture_digest(t.tupian) then null else t.tupian end,null,"
+    "case when s.zhaiyao=picture_digest(t.tupian) then s.tupian end "
     "from tpsj t left join tpsj_slt s on s.ID=t.ID where t.ID>? order by t.ID limit ?");
 // Only the ID column: the page starts are found without reading any picture.
 const QString kIdStatement = QStringLiteral("select ID from tpsj order by ID");
@@ -101,9 +101,27 @@ int GalleryPager::readPage(GalleryType type, int category) {
         connection_.moveNext(recordset);
     }
     connection_.closeRecordset(recordset);
-    if (type == GalleryType::User)
+    if (type == GalleryType::User) {
+        readPicturesOfUnusableThumbnails(read, type, category);
         storeMissingThumbnails(read, pictureKey);
+    }
     return read;
+}
+
+// A thumbnail that does not decipher, or that the check refuses (too large, does not decode), is
+// dropped and its row's picture read whole instead; the picture's new thumbnail then replaces it.
+void GalleryPager::readPicturesOfUnusableThumbnails(int rows, GalleryType type, int category) {
+    for (int i = 0; i < rows; ++i) {
+        GalleryRow& row = rows_[i];
+        if (!row.picture.empty())
+            continue;
+        if (!row.thumbnail.empty() && (!thumbnailCheck_ || thumbnailCheck_(row.thumbnail)))
+            continue;
+        row.thumbnail.clear();
+        if (std::optional<GalleryRow> whole =
+                readGalleryRow(connection_, keyMaterial_, type, category, row.id))
+            row.picture = std::move(whole->picture);
+    }
 }
 
 // All in one transaction, without waiting for another program's lock: paging never stalls on it,

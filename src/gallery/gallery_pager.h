@@ -44,6 +44,10 @@ public:
     using ThumbnailMaker = std::function<std::vector<std::uint8_t>(std::span<const std::uint8_t>)>;
 
     void setThumbnailMaker(ThumbnailMaker maker) { thumbnailMaker_ = std::move(maker); }
+    // Whether stored thumbnail bytes are fit to show (none set: all are); a page reads the
+    // picture of a thumbnail refused and stores a new thumbnail for it.
+    using ThumbnailCheck = std::function<bool(std::span<const std::uint8_t>)>;
+    void setThumbnailCheck(ThumbnailCheck check) { thumbnailCheck_ = std::move(check); }
 
     GalleryConnection& connection() { return connection_; }
     const GalleryConnection& connection() const { return connection_; }
@@ -80,12 +84,14 @@ private:
     // cannot be read.
     bool readIds();
     bool idsAreCurrent();
+    void readPicturesOfUnusableThumbnails(int rows, GalleryType type, int category);
     void storeMissingThumbnails(int rows, const QString& pictureKey);
 
     GalleryConnection connection_;
     std::vector<qint64> ids_;
     GalleryVersion idsVersion_;
     ThumbnailMaker thumbnailMaker_;
+    ThumbnailCheck thumbnailCheck_;
     QString keyMaterial_;
     QString pageStart_ = QStringLiteral("0");
     int totalPages_ = 0;

@@ -11,3 +11,11 @@ QString QtFileDialogService::saveFile(QWidget* parent, const QString& title, con
                                       const QString& proposedPath) {
     return QFileDialog::getSaveFileName(parent, title, proposedPath, filter);
 }
+
+QString QtFileDialogService::saveFileOfType(QWidget* parent, const QString& title,
+                                            const QString& filter, const QString& proposedPath,
+                                            QString& chosenFilter) {
+    chosenFilter.clear();
+    return QFileDialog::getSaveFileName(parent, title, proposedPath, filter, &chosenFilter,
+                                        QFileDialog::DontConfirmOverwrite);
+}

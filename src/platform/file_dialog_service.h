@@ -16,6 +16,14 @@ public:
     // path, or an empty string when the operator cancels.
     virtual QString saveFile(QWidget* parent, const QString& title, const QString& filter,
                              const QString& proposedPath) = 0;
+    // The same, also giving the entry of `filter` chosen in the dialog's type list (empty when
+    // unknown). The dialog does not ask about replacing a file: the caller, who settles the final
+    // name and what else goes beside it, asks.
+    virtual QString saveFileOfType(QWidget* parent, const QString& title, const QString& filter,
+                                   const QString& proposedPath, QString& chosenFilter) {
+        chosenFilter.clear();
+        return saveFile(parent, title, filter, proposedPath);
+    }
 };
 
 // The real dialog (QFileDialog).
@@ -24,4 +32,6 @@ public:
     QString openFile(QWidget* parent, const QString& title, const QString& filter) override;
     QString saveFile(QWidget* parent, const QString& title, const QString& filter,
                      const QString& proposedPath) override;
+    QString saveFileOfType(QWidget* parent, const QString& title, const QString& filter,
+                           const QString& proposedPath, QString& chosenFilter) override;
 };

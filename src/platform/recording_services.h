@@ -55,10 +55,16 @@ public:
         asked.push_back({title, filter, proposedPath});
         return chosenSave;
     }
+    QString saveFileOfType(QWidget* parent, const QString& title, const QString& filter,
+                           const QString& proposedPath, QString& chosenFilter) override {
+        chosenFilter = chosenSaveFilter;
+        return saveFile(parent, title, filter, proposedPath);
+    }
 
     std::vector<Request> asked;
-    QString chosen;     // empty: the operator cancels
-    QString chosenSave; // the same for save dialogs
+    QString chosen;           // empty: the operator cancels
+    QString chosenSave;       // the same for save dialogs
+    QString chosenSaveFilter; // the type list's entry of a save dialog; empty: unknown
 };
 
 class RecordingDesktopService : public DesktopService {

@@ -34,6 +34,19 @@ TEST(AtomicFileTest, WriteThatCannotFinishIsReportedAndChangesNothing) {
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
+// A link planted at a file's name is replaced itself; what it leads to stays as it was.
+TEST(AtomicFileTest, WritingReplacesALinkItselfNeverWhatItLeadsTo) {
+    QTemporaryDir folder;
+    const QString victim = folder.filePath(QStringLiteral("victim"));
+    ASSERT_TRUE(writeFileAtomically(victim, Bytes{'k', 'e', 'e', 'p'}));
+    const QString link = folder.filePath(QStringLiteral("取色图1.jpg"));
+    ASSERT_TRUE(QFile::link(victim, link));
+    ASSERT_TRUE(writeFileAtomically(link, Bytes{9, 9}));
+    EXPECT_EQ(readWholeFile(victim), (Bytes{'k', 'e', 'e', 'p'}));
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(readWholeFile(link), (Bytes{9, 9}));
+}
+
 TEST(AtomicFileTest, ReadingAMissingOrOversizedFileGivesNothing) {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("f"));

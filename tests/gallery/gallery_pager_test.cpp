@@ -209,6 +209,40 @@ TEST_F(GalleryPagerTest, UserPicturesReadWholeGetTheirThumbnailsStored) {
               "no picture");
 }
 
+// A thumbnail table from before thumbnails were bound to their picture by a digest: its rows are
+// not trusted by length any more; a page reads those pictures whole and stores new thumbnails
+// with their digest, which the next page reads.
+TEST_F(GalleryPagerTest, ThumbnailsStoredBeforeDigestsAreMadeAgain) {
+    const QString path = folder.filePath(QStringLiteral("yhtk.dll"));
+    ASSERT_TRUE(createGalleryFile(path));
+    const QString key =
+        galleryKey(pager.keyMaterial(), GalleryType::User, 1, GalleryColumn::Picture);
+    {
+        GalleryConnection writer;
+        ASSERT_TRUE(writer.openGallery(path));
+        ASSERT_TRUE(writeGalleryRow(writer, pager.keyMaterial(), GalleryType::User, 1,
+                                    QStringLiteral("a"), "picture a"));
+        ASSERT_TRUE(writer.runStatement(QStringLiteral(
+            "create table tpsj_slt(ID INTEGER PRIMARY KEY, tupian BLOB, yuanchang INTEGER)")));
+        ASSERT_TRUE(writer.runStatement(
+            QStringLiteral("insert into tpsj_slt select ID,?,length(tupian) from tpsj"),
+            {encipherPicture("old thumbnail", key)}));
+    }
+    pager.setThumbnailMaker([](std::span<const std::uint8_t>) {
+        return std::vector<std::uint8_t>{'n', 'e', 'w'};
+    });
+    ASSERT_TRUE(pager.connection().openGallery(path));
+    ASSERT_EQ(pager.readPage(GalleryType::User, 1), 1);
+    EXPECT_EQ(std::string(pager.row(1).picture.begin(), pager.row(1).picture.end()), "picture a");
+
+    GalleryPager reader;
+    reader.setKeyMaterial(pager.keyMaterial());
+    ASSERT_TRUE(reader.connection().openGallery(path));
+    ASSERT_EQ(reader.readPage(GalleryType::User, 1), 1);
+    EXPECT_TRUE(reader.row(1).picture.empty()) << "read as a thumbnail";
+    EXPECT_EQ(std::string(reader.row(1).thumbnail.begin(), reader.row(1).thumbnail.end()), "new");
+}
+
 // The table's pages overwritten while the schema stays readable: statements prepare, but reading
 // the first row fails.
 TEST_F(GalleryPagerTest, ADamagedTableFailsTheQueryAndKeepsThePageCount) {

@@ -1,13 +1,12 @@
 #include "app/capture/burst_controller.h"
 
-#include <QDir>
 #include <QPushButton>
 
 #include "app/capture/burst_window.h"
 #include "app/capture/camera_controller.h"
 #include "capture/video_source.h"
-#include "core/atomic_file.h"
 #include "core/booth_settings.h"
+#include "core/working_folder.h"
 #include "imaging/bitmap_conversion.h"
 #include "platform/message_service.h"
 #include "widgets/video_area.h"
@@ -24,10 +23,6 @@ BurstController::BurstController(const BurstControls& controls, const AppEnviron
     connect(&camera_, &CameraController::previewFailed, this, &BurstController::abandon);
 }
 
-QString BurstController::shotFilePath(int number) {
-    return QDir(QDir::tempPath()).filePath(QStringLiteral("连拍%1.bmp").arg(number));
-}
-
 void BurstController::startBurst() {
     if (running_ || !camera_.ensurePreview())
         return;
@@ -36,6 +31,7 @@ void BurstController::startBurst() {
     shotInterval_ = settings.burstInterval();
     shotsTaken_ = 0;
     shots_.clear();
+    writeFailure_.clear();
     running_ = true;
     holdControls();
     countdown_ = kCountdownFrom;
@@ -67,11 +63,19 @@ void BurstController::countdownTick() {
 void BurstController::takeShot() {
     ++shotsTaken_;
     const VideoSource& source = *camera_.source();
-    Shot shot{shotFilePath(shotsTaken_), latestFrameBitmap(source), source.latestFrame()};
-    // A moment without a frame, or a file that cannot be written, gives no shot.
-    if (!shot.bitmap.empty() && writeFileAtomically(shot.path, shot.bitmap)) {
-        shots_.push_back(std::move(shot));
-        emit shotSaved(shotsTaken_, shots_.back().path);
+    Shot shot{{}, latestFrameBitmap(source), source.latestFrame()};
+    // A moment without a frame, or a file that cannot be written, gives no shot. Each shot is a
+    // new file, so no burst touches the shots of an earlier one.
+    if (!shot.bitmap.empty()) {
+        WorkingFolder& folder = *environment_.workingFolder;
+        shot.path =
+            folder.writeNewFile(QStringLiteral("连拍%1").arg(shotsTaken_), u"bmp", shot.bitmap);
+        if (shot.path.isEmpty()) {
+            writeFailure_ = folder.failure();
+        } else {
+            shots_.push_back(std::move(shot));
+            emit shotSaved(shotsTaken_, shots_.back().path);
+        }
     }
     if (shotsTaken_ < shotsWanted_)
         timer_.start(shotInterval_);
@@ -83,26 +87,35 @@ void BurstController::endShots() {
     running_ = false;
     camera_.stopPreview();
     releaseControls();
-    if (shots_.empty()) {
+    if (shots_.empty() && !writeFailure_.isEmpty()) {
+        environment_.messages->information(controls_.window, QStringLiteral("提示"),
+                                           QStringLiteral("照片没有保存：%1。").arg(writeFailure_));
+    } else if (shots_.empty()) {
         environment_.messages->information(controls_.window, QStringLiteral("提示"),
                                            QStringLiteral("没有拍到画面，请重新拍摄。"));
-    } else {
-        offerShots();
+    } else if (!offerShots()) {
+        dropShotFiles(); // nobody will use the shots of a cancelled burst
     }
     shots_.clear();
     emit finished();
 }
 
-void BurstController::offerShots() {
+bool BurstController::offerShots() {
     BurstWindow picker(keyedThumbnails(), controls_.window);
     if (picker.exec() != QDialog::Accepted || picker.pickedShot() < 0)
-        return;
+        return false;
     const Shot& picked = shots_[std::size_t(picker.pickedShot())];
     QStringList paths;
     for (const Shot& shot : shots_)
         paths.append(shot.path);
     emit burstKept(paths);
     emit shotPicked(picked.path, picked.bitmap);
+    return true;
+}
+
+void BurstController::dropShotFiles() {
+    for (const Shot& shot : shots_)
+        environment_.workingFolder->removeFile(shot.path);
 }
 
 QList<QImage> BurstController::keyedThumbnails() const {
@@ -120,6 +133,7 @@ void BurstController::abandon() {
     timer_.stop();
     controls_.liveArea->setOverlayText(QString());
     releaseControls();
+    dropShotFiles();
     shots_.clear();
     emit finished();
 }

@@ -29,10 +29,11 @@ struct BurstControls {
 };
 
 // 按钮_连拍: the live picture (started when it is not running), a 3-2-1 countdown over it, then
-// `lpzs` shots `lpjg` milliseconds apart, each saved as a 24-bit bitmap in the temporary folder.
-// The shots, keyed over the current background, are offered in a modal picker; the picked one
-// is handed on through shotPicked as a single shot is, and cancelling changes nothing. While it
-// runs, 连拍, 视频预览 and 手动修补 are idle; afterwards each is as the burst found it.
+// `lpzs` shots `lpjg` milliseconds apart, each saved as a new 24-bit bitmap in the run's private
+// working folder (never over a shot of an earlier burst). The shots, keyed over the current
+// background, are offered in a modal picker; the picked one is handed on through shotPicked as a
+// single shot is, and cancelling changes nothing (the cancelled burst's files are removed).
+// While it runs, 连拍, 视频预览 and 手动修补 are idle; afterwards each is as the burst found it.
 class BurstController : public QObject {
     Q_OBJECT
 public:
@@ -47,9 +48,6 @@ public:
     void startBurst();
     bool isRunning() const { return running_; }
     void setCountdownStep(int milliseconds) { countdownStep_ = milliseconds; }
-
-    // Where shot `number` (from 1) of a burst is saved.
-    static QString shotFilePath(int number);
 
 signals:
     void countdownShown(int figure);
@@ -73,7 +71,9 @@ private:
     void countdownTick();
     void takeShot();
     void endShots();
-    void offerShots();
+    // Whether a shot was picked.
+    bool offerShots();
+    void dropShotFiles();
     void abandon();
     void holdControls();
     void releaseControls();
@@ -90,6 +90,7 @@ private:
     int shotsWanted_ = 0;
     int shotsTaken_ = 0;
     std::vector<Shot> shots_;
+    QString writeFailure_; // why the last shot could not be written
     bool running_ = false;
     // The buttons a burst holds idle, each with whether it was enabled when the burst began, to
     // give it back as found.

@@ -1,10 +1,9 @@
 #include "app/capture/camera_controller.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QPushButton>
 
-#include "core/atomic_file.h"
+#include "core/working_folder.h"
 #include "platform/message_service.h"
 #include "widgets/video_area.h"
 
@@ -27,10 +26,6 @@ CameraController::CameraController(const CameraControls& controls,
         return;
     connect(source_, &VideoSource::frameArrived, this, &CameraController::noteFrame);
     connect(source_, &VideoSource::failed, this, &CameraController::sourceFailed);
-}
-
-QString CameraController::shotFilePath() {
-    return QDir(QDir::tempPath()).filePath(QStringLiteral("1.bmp"));
 }
 
 void CameraController::listVideoSources() {
@@ -95,11 +90,18 @@ void CameraController::stopPreview() {
 
 void CameraController::shoot() {
     stopPreview();
-    const QString shot = shotFilePath();
     const std::vector<std::uint8_t> bitmap = latestFrameBitmap(*source_);
-    if (bitmap.empty() || !writeFileAtomically(shot, bitmap)) {
+    if (bitmap.empty()) {
         environment_.messages->information(controls_.window, kTitle,
                                            QStringLiteral("没有拍到画面，请重新拍摄。"));
+        return;
+    }
+    // Every shot gets a new file of its own: an earlier shot a record or sheet still uses stays.
+    WorkingFolder& folder = *environment_.workingFolder;
+    const QString shot = folder.writeNewFile(u"1", u"bmp", bitmap);
+    if (shot.isEmpty()) {
+        environment_.messages->information(
+            controls_.window, kTitle, QStringLiteral("照片没有保存：%1。").arg(folder.failure()));
         return;
     }
     emit shotTaken(shot, bitmap);

@@ -24,9 +24,9 @@ struct CameraControls {
 };
 
 // The camera: the source list and the preview button. The first click shows the live picture
-// ("拍摄"); the second takes the shot ("视频预览"), saved as the 24-bit bitmap "1.bmp" in the
-// temporary folder and handed on through shotTaken. A source that goes away, cannot be opened or
-// stops sending frames ends the live picture with a message naming it.
+// ("拍摄"); the second takes the shot ("视频预览"), saved as a new 24-bit bitmap "1_<n>.bmp" in
+// the run's private working folder and handed on through shotTaken. A source that goes away, cannot
+// be opened or stops sending frames ends the live picture with a message naming it.
 class CameraController : public QObject {
     Q_OBJECT
 public:
@@ -51,9 +51,6 @@ public:
     // The camera, or null.
     VideoSource* source() const { return source_; }
     void setStallTimeout(int milliseconds) { stall_.setInterval(milliseconds); }
-
-    // Where every shot is saved.
-    static QString shotFilePath();
 
 signals:
     // A shot was saved at `path`; `bitmap` holds the bytes written there.

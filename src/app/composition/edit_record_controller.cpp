@@ -35,6 +35,12 @@ QString sourceCopyName(const QString& picturePath, const QString& subjectPath) {
            (ending.isEmpty() ? QString() : u'.' + ending);
 }
 
+// A file or a link there.
+bool isTaken(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
 } // namespace
 
 EditRecordController::EditRecordController(const EditRecordControls& controls,
@@ -64,20 +70,68 @@ EditRecord EditRecordController::record() const {
     return r;
 }
 
-bool EditRecordController::writeRecordBeside(const QString& picturePath) {
+// A record and a copy replace only this picture's own earlier ones: a record there must name
+// this picture (a record from before records named their picture counts as its own), and a copy
+// there must be the one that record names.
+EditRecordController::RecordPlan
+EditRecordController::planBeside(const QString& picturePath) const {
+    RecordPlan plan;
     if (!BoothSettings(environment_.runFile(BoothSettings::kFileName)).keepsEditRecords())
-        return true;
-    EditRecord r = record();
+        return plan;
+    plan.record = editRecordPath(picturePath);
     const QString subject = actions_.subjectFile();
-    const std::vector<std::uint8_t> source = readWholeFile(subject);
+    const QString copyName = subject.isEmpty() ? QString() : sourceCopyName(picturePath, subject);
+    if (!copyName.isEmpty())
+        plan.sourceCopy = QFileInfo(picturePath).dir().filePath(copyName);
+    const QString picture = QFileInfo(picturePath).fileName();
+    std::optional<EditRecord> earlier;
+    if (isTaken(plan.record)) {
+        earlier = QFileInfo(plan.record).isSymLink() ? std::nullopt : readEditRecord(plan.record);
+        if (!earlier || (!earlier->pictureFile.isEmpty() && earlier->pictureFile != picture)) {
+            plan.refusal = QStringLiteral("“%1”不是这张图片的编辑记录，没有替换它")
+                               .arg(QFileInfo(plan.record).fileName());
+            return plan;
+        }
+    }
+    if (!plan.sourceCopy.isEmpty() && isTaken(plan.sourceCopy) &&
+        !(earlier && earlier->sourceFile == copyName && !QFileInfo(plan.sourceCopy).isSymLink()) &&
+        QFileInfo(plan.sourceCopy) != QFileInfo(subject))
+        plan.refusal = QStringLiteral("“%1”不是这张图片的原始照片副本，没有替换它").arg(copyName);
+    return plan;
+}
+
+QStringList EditRecordController::filesReplacedBeside(const QString& picturePath) const {
+    const RecordPlan plan = planBeside(picturePath);
+    QStringList taken;
+    if (plan.record.isEmpty() || !plan.refusal.isEmpty())
+        return taken;
+    for (const QString& file : {plan.record, plan.sourceCopy})
+        if (!file.isEmpty() && isTaken(file))
+            taken << file;
+    return taken;
+}
+
+bool EditRecordController::writeRecordBeside(const QString& picturePath) {
+    const RecordPlan plan = planBeside(picturePath);
+    if (plan.record.isEmpty())
+        return true;
+    if (!plan.refusal.isEmpty()) {
+        tell(QStringLiteral("编辑记录没有保存：%1。").arg(plan.refusal));
+        return false;
+    }
+    EditRecord r = record();
+    r.pictureFile = QFileInfo(picturePath).fileName();
+    const std::vector<std::uint8_t> source = plan.sourceCopy.isEmpty()
+                                                 ? std::vector<std::uint8_t>{}
+                                                 : readWholeFile(actions_.subjectFile());
     bool written = true;
     if (!source.empty()) {
-        r.sourceFile = sourceCopyName(picturePath, subject);
-        written = writeFileAtomically(QFileInfo(picturePath).dir().filePath(r.sourceFile), source);
+        r.sourceFile = QFileInfo(plan.sourceCopy).fileName();
+        written = writeFileAtomically(plan.sourceCopy, source);
     }
-    written = written && writeEditRecord(editRecordPath(picturePath), r);
+    written = written && writeEditRecord(plan.record, r);
     if (!written)
-        tell(QStringLiteral("编辑记录没有保存：%1").arg(editRecordPath(picturePath)));
+        tell(QStringLiteral("编辑记录没有保存：%1").arg(plan.record));
     return written;
 }
 
@@ -87,9 +141,15 @@ void EditRecordController::restore(const QString& recordPath) {
         tell(QStringLiteral("“%1”不是可以打开的编辑记录。").arg(QFileInfo(recordPath).fileName()));
         return;
     }
+    const QString source = sourceFileBeside(recordPath, r->sourceFile);
+    if (!r->sourceFile.isEmpty() && source.isEmpty()) {
+        // The copy is always written beside the record: a name leading elsewhere is not ours.
+        tell(QStringLiteral("“%1”没有打开：它的原始照片“%2”不在编辑记录旁边。")
+                 .arg(QFileInfo(recordPath).fileName(), r->sourceFile));
+        return;
+    }
     QStringList missing;
-    const QString source = QFileInfo(recordPath).dir().filePath(r->sourceFile);
-    if (r->sourceFile.isEmpty() || !QFileInfo(source).isFile() || !actions_.loadSubject(source))
+    if (source.isEmpty() || !QFileInfo(source).isFile() || !actions_.loadSubject(source))
         missing << QStringLiteral("原始照片");
     actions_.commitKeyColour(static_cast<Colour>(r->keyColour));
     setAdjustment(controls_.bars.toleranceBar, controls_.bars.toleranceBox, r->tolerance);

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include "app/app_environment.h"
 #include "app/composition/adjustment_bars.h"
@@ -46,14 +47,25 @@ public:
                          QObject* parent);
 
     // Writes the record and the subject's copy beside a saved picture, unless the setting
-    // `bcbj` turns records off. False, with a message, when they could not be written.
+    // `bcbj` turns records off. False, with a message, when they could not be written, or when
+    // their names are taken by files that are not this picture's own record and copy (another
+    // picture's record, a picture of that name): those are never replaced.
     bool writeRecordBeside(const QString& picturePath);
+    // The existing files writeRecordBeside would replace for a picture at that path.
+    QStringList filesReplacedBeside(const QString& picturePath) const;
     // Restores the booth from a record file; what cannot be restored is named in a message.
     void restore(const QString& recordPath);
 
     EditRecord record() const;
 
 private:
+    // Where a record beside a picture goes, and why it may not (empty: it may).
+    struct RecordPlan {
+        QString record;
+        QString sourceCopy; // empty without a subject file
+        QString refusal;
+    };
+    RecordPlan planBeside(const QString& picturePath) const;
     bool restoreBackground(const EditRecord::GalleryRow& row);
     void setAdjustment(QScrollBar* bar, QLineEdit* box, int value);
     void tell(const QString& text);

@@ -1,5 +1,8 @@
 #include "app/composition/save_controller.h"
 
+#include <optional>
+
+#include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
 
@@ -19,20 +22,46 @@ namespace {
 constexpr int kPrintJpegQuality = 92;
 constexpr int kPrintDotsPerInch = 300;
 
-// The format a file name asks for; a name without a known ending becomes a JPEG.
-ConvertedFormat formatFor(QString& path) {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == u"bmp")
+// The format of a known file ending; nothing for any other.
+std::optional<ConvertedFormat> formatOfSuffix(const QString& suffix) {
+    const QString lower = suffix.toLower();
+    if (lower == u"bmp")
         return ConvertedFormat::Bmp;
-    if (suffix == u"gif")
+    if (lower == u"gif")
         return ConvertedFormat::Gif;
-    if (suffix == u"tif" || suffix == u"tiff")
+    if (lower == u"tif" || lower == u"tiff")
         return ConvertedFormat::Tiff;
-    if (suffix == u"png")
+    if (lower == u"png")
         return ConvertedFormat::Png;
-    if (suffix != u"jpg" && suffix != u"jpeg")
-        path += QStringLiteral(".jpg");
-    return ConvertedFormat::Jpeg;
+    if (lower == u"jpg" || lower == u"jpeg")
+        return ConvertedFormat::Jpeg;
+    return std::nullopt;
+}
+
+struct SaveTarget {
+    QString path;
+    ConvertedFormat format = ConvertedFormat::Jpeg;
+};
+
+// A typed known ending decides the format; otherwise the type chosen in the dialog's list does
+// (a JPEG when it is unknown) and its ending is appended.
+SaveTarget saveTarget(QString path, const QString& chosenFilter) {
+    if (const auto typed = formatOfSuffix(QFileInfo(path).suffix()))
+        return {path, *typed};
+    const QStringList entries = qtFileFilter(kSaveDialog.filter).split(QStringLiteral(";;"));
+    const QStringList endings = kSaveDialog.defaultExtensions.toString().split(u'|');
+    const qsizetype chosen = chosenFilter.isEmpty() ? -1 : entries.indexOf(chosenFilter);
+    const QString ending =
+        chosen >= 0 && chosen < endings.size() ? endings[chosen] : QStringLiteral(".jpg");
+    if (path.endsWith(u'.'))
+        path.chop(1);
+    return {path + ending, formatOfSuffix(ending.mid(1)).value_or(ConvertedFormat::Jpeg)};
+}
+
+// The file there, also a link (even one leading nowhere).
+bool isTaken(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
 }
 
 // A picture at a print size is saved as a JPEG of print quality with its resolution recorded;
@@ -64,12 +93,15 @@ void SaveController::savePicture() {
         tell(QStringLiteral("还没有加载人像照片，没有可以保存的图片。"));
         return;
     }
-    QString path = environment_.fileDialogs->saveFile(window_, kSaveDialog.title.toString(),
-                                                      qtFileFilter(kSaveDialog.filter),
-                                                      proposedPicturePath(u"Lumivex"));
-    if (path.isEmpty())
+    QString chosenFilter;
+    const QString chosen = environment_.fileDialogs->saveFileOfType(
+        window_, kSaveDialog.title.toString(), qtFileFilter(kSaveDialog.filter),
+        proposedPicturePath(u"Lumivex"), chosenFilter);
+    if (chosen.isEmpty())
         return;
-    const ConvertedFormat format = formatFor(path);
+    const auto [path, format] = saveTarget(chosen, chosenFilter);
+    if (!confirmReplacing(path))
+        return;
     std::vector<std::uint8_t> encoded;
     const ImageBytes picture = finishedPicture_();
     if (!encodePicture(picture, format, state_.finishedWidth, encoded)) {
@@ -84,6 +116,23 @@ void SaveController::savePicture() {
     // The edit record goes beside the picture before the operator reads the message.
     emit pictureSaved(path);
     tell(QStringLiteral("图片已保存：%1").arg(path));
+}
+
+// Every file the save would replace, the picture and what goes beside it, is named in one
+// question; no file is replaced unless the operator agrees.
+bool SaveController::confirmReplacing(const QString& path) {
+    QStringList taken;
+    if (isTaken(path))
+        taken << path;
+    if (filesBeside_)
+        taken += filesBeside_(path);
+    if (taken.isEmpty())
+        return true;
+    for (QString& file : taken)
+        file = QDir::toNativeSeparators(file);
+    return environment_.messages->question(
+        window_, QStringLiteral("提示"),
+        QStringLiteral("以下文件已存在，保存将替换它们：\n%1\n要替换吗？").arg(taken.join(u'\n')));
 }
 
 void SaveController::tell(const QString& text) {

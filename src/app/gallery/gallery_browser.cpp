@@ -17,6 +17,7 @@ GalleryBrowser::GalleryBrowser(const GalleryStripControls& controls,
                                QObject* parent)
     : QObject(parent), controls_(controls), environment_(environment), pager_(pager) {
     pager_.setThumbnailMaker(userThumbnailOf);
+    pager_.setThumbnailCheck(isUsableUserThumbnail);
     connectControls();
 }
 

@@ -54,3 +54,11 @@ std::vector<std::uint8_t> userThumbnailOf(std::span<const std::uint8_t> picture)
         return makeUserThumbnail(decodeJpegAtLeast(picture, kUserThumbnailSize));
     return makeUserThumbnail(decodePicture(picture, PngPolicy::Accept));
 }
+
+bool isUsableUserThumbnail(std::span<const std::uint8_t> thumbnail) {
+    const QSize size = pictureSize(thumbnail, PngPolicy::Accept);
+    if (size.isEmpty() || size.width() > kUserThumbnailSize.width() ||
+        size.height() > kUserThumbnailSize.height())
+        return false;
+    return !decodePicture(thumbnail, PngPolicy::Accept).isNull();
+}

@@ -18,3 +18,8 @@ std::vector<std::uint8_t> makeUserThumbnail(const QImage& picture);
 // The thumbnail file of picture-file bytes (a JPEG decoded only at the scale the thumbnail
 // needs); empty when the bytes are not a picture.
 std::vector<std::uint8_t> userThumbnailOf(std::span<const std::uint8_t> picture);
+
+// Whether stored thumbnail bytes are fit to show: their header declares a picture no larger than
+// kUserThumbnailSize (read before anything is decoded, so a small file declaring a huge picture
+// costs nothing) and they decode.
+bool isUsableUserThumbnail(std::span<const std::uint8_t> thumbnail);

@@ -82,8 +82,37 @@ void UserGalleryPanel::tellFailure(const char* what, GalleryFailure failure) {
     tell(QString::fromUtf8(what) + QStringLiteral("：") + galleryFailureText(failure));
 }
 
+// A gallery change first runs on the window thread without waiting for another program's lock.
+// When the file is locked it runs again on a worker thread, waiting the usual time, under the
+// progress dialog: the window keeps painting and never freezes on the lock.
+GalleryFailure UserGalleryPanel::withoutBlocking(const std::function<GalleryFailure()>& change) {
+    GalleryConnection& connection = pager_.connection();
+    connection.setBusyTimeout(0);
+    GalleryFailure failure = change();
+    connection.setBusyTimeout(GalleryConnection::kDefaultBusyTimeoutMs);
+    if (failure == GalleryFailure::Busy)
+        runBackgroundTask(
+            controls_.window, QStringLiteral("图库文件正被其他程序使用，正在等待……"),
+            [&] { failure = change(); }, std::chrono::milliseconds(0));
+    return failure;
+}
+
+// Why the user gallery could not be opened on this window's connection, or None.
+GalleryFailure UserGalleryPanel::openFailure() {
+    return openUserGallery() ? GalleryFailure::None : pager_.connection().lastFailure();
+}
+
 void UserGalleryPanel::showExisting() {
-    if (!pager_.connection().openGallery(userGalleryPath()))
+    if (!QFileInfo::exists(userGalleryPath()))
+        return;
+    const GalleryFailure failure = withoutBlocking([this] {
+        return pager_.connection().openGallery(userGalleryPath())
+                   ? GalleryFailure::None
+                   : pager_.connection().lastFailure();
+    });
+    if (failure == GalleryFailure::Busy)
+        tellFailure("用户图库没有打开", failure);
+    if (failure != GalleryFailure::None)
         return;
     strip_.refreshUserPageCount();
     strip_.showUserFirstPage();
@@ -109,10 +138,13 @@ bool UserGalleryPanel::openUserGallery() {
     return pager_.connection().openGallery(path);
 }
 
-// A clear leaves the connection closed; a later change opens the file again.
-void UserGalleryPanel::reopenIfClosed() {
-    if (!pager_.connection().isOpen())
-        pager_.connection().openGallery(userGalleryPath());
+// A clear leaves the connection closed; a later change opens the file again. Why that failed, or
+// None.
+GalleryFailure UserGalleryPanel::reopenFailure() {
+    GalleryConnection& connection = pager_.connection();
+    if (connection.isOpen() || connection.openGallery(userGalleryPath()))
+        return GalleryFailure::None;
+    return connection.lastFailure();
 }
 
 // Reads, checks and enciphers the chosen file and stores it under `name`; nothing is written
@@ -122,27 +154,34 @@ UserGalleryPanel::StoreOutcome UserGalleryPanel::storePicture(const QString& nam
     const QString key =
         galleryKey(pager_.keyMaterial(), GalleryType::User, kUserCategory, GalleryColumn::Picture);
     StoreOutcome outcome;
-    const auto store = [&] {
+    QByteArray value;
+    QByteArray thumbnail;
+    const auto prepare = [&] {
         const UserPictureFile picture = readUserPictureFile(file);
         if (!picture.accepted()) {
             outcome.problem = picture.problem;
             return;
         }
-        const QByteArray value = encipherPicture(picture.bytes, key);
-        const QByteArray thumbnail =
+        value = encipherPicture(picture.bytes, key);
+        thumbnail =
             picture.thumbnail.empty() ? QByteArray() : encipherPicture(picture.thumbnail, key);
-        if (!openUserGallery()) {
-            outcome.failure = GalleryFailure::Missing;
-            return;
+    };
+    if (QFileInfo(file).size() <= kInlinePictureBytes)
+        prepare();
+    else
+        runBackgroundTask(controls_.window, QStringLiteral("正在添加图片，请稍候……"), prepare,
+                          kShowProgressAfter);
+    if (!outcome.problem.isEmpty())
+        return outcome;
+    outcome.failure = withoutBlocking([&] {
+        if (const GalleryFailure failure = openFailure(); failure != GalleryFailure::None) {
+            static_cast<AddOutcome&>(outcome) = {AddOutcome::Failed, failure};
+            return failure;
         }
         static_cast<AddOutcome&>(outcome) =
             addNamedPicture(pager_.connection(), name, value, thumbnail);
-    };
-    if (QFileInfo(file).size() <= kInlinePictureBytes)
-        store();
-    else
-        runBackgroundTask(controls_.window, QStringLiteral("正在添加图片，请稍候……"), store,
-                          kShowProgressAfter);
+        return outcome.failure;
+    });
     return outcome;
 }
 
@@ -185,8 +224,11 @@ void UserGalleryPanel::deleteUserPicture() {
         tell(QStringLiteral("请选择一张要删除的图片"));
         return;
     }
-    reopenIfClosed();
-    const GalleryFailure failure = deleteNamedPictures(pager_.connection(), name);
+    const GalleryFailure failure = withoutBlocking([&] {
+        const GalleryFailure closed = reopenFailure();
+        return closed != GalleryFailure::None ? closed
+                                              : deleteNamedPictures(pager_.connection(), name);
+    });
     if (failure != GalleryFailure::None) {
         tellFailure("删除失败", failure);
         return;
@@ -208,8 +250,10 @@ void UserGalleryPanel::deleteUserPicture() {
 void UserGalleryPanel::clearUserGallery() {
     if (environment_.messages->question(controls_.window, QStringLiteral("提示"),
                                         QStringLiteral("真的要清空数据吗？清空后将无法恢复！"))) {
-        reopenIfClosed();
-        const GalleryFailure failure = deleteAllPictures(pager_.connection());
+        const GalleryFailure failure = withoutBlocking([this] {
+            const GalleryFailure closed = reopenFailure();
+            return closed != GalleryFailure::None ? closed : deleteAllPictures(pager_.connection());
+        });
         if (failure != GalleryFailure::None) {
             tellFailure("清空失败", failure);
         } else {

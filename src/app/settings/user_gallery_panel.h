@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QObject>
 #include <QString>
 
@@ -63,7 +65,9 @@ private:
     };
     StoreOutcome storePicture(const QString& name);
     bool openUserGallery();
-    void reopenIfClosed();
+    GalleryFailure openFailure();
+    GalleryFailure reopenFailure();
+    GalleryFailure withoutBlocking(const std::function<GalleryFailure()>& change);
     GalleryFailure compactInBackground();
     bool mainHoldsUserGallery() const;
 

@@ -21,6 +21,7 @@ UserGalleryStrip::UserGalleryStrip(const UserGalleryStripControls& controls,
                                    QObject* parent)
     : QObject(parent), controls_(controls), environment_(environment), pager_(pager) {
     pager_.setThumbnailMaker(userThumbnailOf);
+    pager_.setThumbnailCheck(isUsableUserThumbnail);
     connectControls();
 }
 

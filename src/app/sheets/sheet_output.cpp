@@ -1,5 +1,6 @@
 #include "app/sheets/sheet_output.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include "app/picture_files.h"
@@ -22,14 +23,23 @@ void tell(QWidget* parent, const SheetServices& services, const QString& text) {
 
 void saveSheet(QWidget* parent, const SheetServices& services, const QImage& sheet,
                QStringView namePrefix) {
-    QString path = services.fileDialogs->saveFile(parent, QStringLiteral("保存图片"),
-                                                  qtFileFilter(u"JPEG(*.jpg)|*.jpg"),
-                                                  proposedPicturePath(namePrefix));
+    QString chosenFilter;
+    QString path = services.fileDialogs->saveFileOfType(
+        parent, QStringLiteral("保存图片"), qtFileFilter(u"JPEG(*.jpg)|*.jpg"),
+        proposedPicturePath(namePrefix), chosenFilter);
     if (path.isEmpty())
         return;
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix != u"jpg" && suffix != u"jpeg")
         path += QStringLiteral(".jpg");
+    // The dialog leaves this question to us: only here is the final name known.
+    const QFileInfo existing(path);
+    if ((existing.exists() || existing.isSymLink()) &&
+        !services.messages->question(
+            parent, QStringLiteral("提示"),
+            QStringLiteral("以下文件已存在，保存将替换它们：\n%1\n要替换吗？")
+                .arg(QDir::toNativeSeparators(path))))
+        return;
     const std::vector<std::uint8_t> jpeg = encodeJpeg(sheet, kSheetQuality, kPrintDpi);
     if (jpeg.empty()) {
         tell(parent, services, QStringLiteral("图片没有保存（无法生成图片）：%1").arg(path));

@@ -78,8 +78,11 @@ TEST_F(BurstTest, CountsDownThenTakesTheSetNumberOfShots) {
         startBurstWindow("lpzs=" + QByteArray::number(shots) + "\nlpjg=300\n");
         connectEnd();
         int listed = -1;
+        int filesWhilePicking = 0;
         runBurst([&](BurstWindow& picker) {
             listed = shotList(picker)->count();
+            for (const auto& shot : saved)
+                filesWhilePicking += QFile::exists(shot.second) ? 1 : 0;
             EXPECT_EQ(picker.windowTitle(), QStringLiteral("连拍"));
             EXPECT_TRUE(picker.isModal());
             press(&picker, Qt::Key_Escape);
@@ -90,12 +93,14 @@ TEST_F(BurstTest, CountsDownThenTakesTheSetNumberOfShots) {
         ASSERT_EQ(saved.size(), shots);
         for (int i = 0; i < shots; ++i) {
             EXPECT_EQ(saved[i].first, i + 1);
-            EXPECT_TRUE(QFile::exists(saved[i].second));
-            EXPECT_EQ(QFileInfo(saved[i].second).absolutePath(),
+            EXPECT_FALSE(QFile::exists(saved[i].second)) << "cancelled: the files go";
+            // In the run's own folder under the runtime folder.
+            EXPECT_EQ(QFileInfo(QFileInfo(saved[i].second).absolutePath()).absolutePath(),
                       QFileInfo(tempFolder.path()).absoluteFilePath());
         }
         EXPECT_TRUE(pickerSeen);
         EXPECT_EQ(listed, shots);
+        EXPECT_EQ(filesWhilePicking, shots);
         EXPECT_FALSE(videoArea()->isVisible()) << "the live picture ends with the shots";
         EXPECT_TRUE(burstButton()->isEnabled());
         EXPECT_TRUE(previewButton()->isEnabled());
@@ -161,11 +166,48 @@ TEST_F(BurstTest, ThePickedShotBecomesTheSubjectWithAFreshPlacement) {
     EXPECT_EQ(subject.subjectWidth, 320 + 40 * 2) << "the third shot";
     EXPECT_EQ(subject.placement().offsetX, 0);
     EXPECT_EQ(subject.placement().heightDelta, 0);
-    const QString picked = BurstController::shotFilePath(3);
+    ASSERT_EQ(saved.size(), 4);
+    const QString picked = saved[2].second;
     EXPECT_TRUE(QFile::exists(picked));
+    EXPECT_EQ(window->state().burstShots.size(), 4);
     EXPECT_EQ(ImageBytes(readWholeFile(picked)).width(), 400);
     EXPECT_EQ(canvas("画板4_预览").pointColour(181, 181), kBlue);
     EXPECT_TRUE(messages.shown.empty());
+}
+
+// A sticker sheet reads the kept burst's shots again later: a later burst, even a cancelled one,
+// must leave them as they were.
+TEST_F(BurstTest, ALaterBurstNeverChangesTheShotsOfAnEarlierOne) {
+    startBurstWindow("lpzs=2\nlpjg=300\n");
+    connectEnd();
+    int width = 200;
+    QObject::connect(&burst(), &BurstController::shotSaved,
+                     [&] { camera->deliverFrame(greenBackdropPhoto(width += 8, 240)); });
+    camera->deliverFrame(greenBackdropPhoto(width, 240));
+    runBurst([&](BurstWindow& picker) {
+        shotList(picker)->setCurrentRow(0);
+        click(picker.findChild<QPushButton*>(QStringLiteral("按钮_确定")));
+    });
+    const QStringList kept = window->state().burstShots;
+    ASSERT_EQ(kept.size(), 2);
+    std::vector<std::vector<std::uint8_t>> before;
+    for (const QString& path : kept)
+        before.push_back(readWholeFile(path));
+
+    saved.clear();
+    ended = false;
+    width = 500;
+    camera->deliverFrame(greenBackdropPhoto(width, 240));
+    runBurst([this](BurstWindow& picker) {
+        click(picker.findChild<QPushButton*>(QStringLiteral("按钮_取消")));
+    });
+    ASSERT_EQ(saved.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(kept.contains(saved[i].second));
+        EXPECT_FALSE(QFile::exists(saved[i].second)) << "a cancelled burst leaves no files";
+        EXPECT_EQ(readWholeFile(kept[i]), before[std::size_t(i)]);
+    }
+    EXPECT_EQ(window->state().burstShots, kept);
 }
 
 TEST_F(BurstTest, CancellingKeepsTheSubjectAsItWas) {

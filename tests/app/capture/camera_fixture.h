@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "app/capture/camera_controller.h"
+#include "app/capture/subject_controller.h"
 #include "capture/synthetic_video_source.h"
 #include "capture_fixtures.h"
 #include "main_window_fixture.h"
@@ -24,7 +25,9 @@ class CameraTest : public MainWindowTest {
 protected:
     void SetUp() override {
         previousTemp = qgetenv("TMPDIR");
+        previousRuntime = qgetenv("XDG_RUNTIME_DIR");
         qputenv("TMPDIR", tempFolder.path().toUtf8());
+        qputenv("XDG_RUNTIME_DIR", tempFolder.path().toUtf8());
         writeCameraSettings();
     }
     // The settings file with the green key colour and the given further lines.
@@ -32,7 +35,9 @@ protected:
         writeSettings("[pzsz]\nysz=" + QByteArray::number(kGreen) + "\n" + more);
     }
     void TearDown() override {
+        window.reset();
         qputenv("TMPDIR", previousTemp);
+        restore("XDG_RUNTIME_DIR", previousRuntime);
         MainWindowTest::TearDown();
     }
 
@@ -70,9 +75,18 @@ protected:
             texts << message.text;
         return texts;
     }
-    QString shotFile() const { return tempFolder.filePath(QStringLiteral("1.bmp")); }
+    // Puts back an environment variable as it was (unset when it was).
+    static void restore(const char* name, const QByteArray& value) {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    // The file of the shot that is the subject now.
+    QString shotFile() { return controller<SubjectController>().subjectFilePath(); }
 
     QByteArray previousTemp;
+    QByteArray previousRuntime;
     QTemporaryDir tempFolder;
     std::unique_ptr<SyntheticVideoSource> camera;
     std::unique_ptr<MainWindow> window;

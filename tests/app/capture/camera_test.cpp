@@ -1,6 +1,9 @@
+#include <sys/stat.h>
+
 #include <QComboBox>
 
 #include "camera_fixture.h"
+#include "core/working_folder.h"
 #include "imaging/codecs/jpeg_decoder.h"
 
 namespace {
@@ -58,6 +61,63 @@ TEST_F(CameraTest, TwoClicksGiveOneShotWithAFreshPlacement) {
     EXPECT_EQ(canvas("画板4_预览").pointColour(181, 181), kBlue);
     EXPECT_EQ(canvas("画板4_预览").pointColour(196, 192), kRed);
     EXPECT_TRUE(messages.shown.empty());
+}
+
+// Another user may plant links in the shared temporary folder: shots never go there and never
+// through a link, and every shot is a file of its own.
+TEST_F(CameraTest, ShotsGoToAPrivateFolderAndNeverThroughAPlantedLink) {
+    QTemporaryDir elsewhere;
+    const QString victim = elsewhere.filePath(QStringLiteral("victim.txt"));
+    ASSERT_TRUE(writeFileAtomically(victim, std::vector<std::uint8_t>{'k', 'e', 'e', 'p'}));
+    ASSERT_TRUE(QFile::link(victim, tempFolder.filePath(QStringLiteral("1.bmp"))));
+    startWith({QStringLiteral("cam")});
+    click(previewButton());
+    camera->deliverFrame(greenBackdropPhoto(320, 240));
+    click(previewButton());
+    const QString first = shotFile();
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_EQ(readWholeFile(victim), (std::vector<std::uint8_t>{'k', 'e', 'e', 'p'}));
+
+    const QFileInfo folder(QFileInfo(first).absolutePath());
+    EXPECT_NE(folder.absoluteFilePath(), QFileInfo(tempFolder.path()).absoluteFilePath());
+    EXPECT_EQ(folder.absolutePath(), QFileInfo(tempFolder.path()).absoluteFilePath());
+    struct stat status {};
+    ASSERT_EQ(::lstat(QFile::encodeName(folder.absoluteFilePath()).constData(), &status), 0);
+    EXPECT_TRUE(S_ISDIR(status.st_mode));
+    EXPECT_EQ(status.st_mode & 0777, 0700u);
+
+    // A link planted at the name the next shot would take is passed over, not written through.
+    const QString next = QFileInfo(first).dir().filePath(QStringLiteral("1_2.bmp"));
+    ASSERT_TRUE(QFile::link(victim, next));
+    click(previewButton());
+    camera->deliverFrame(greenBackdropPhoto(160, 120));
+    click(previewButton());
+    const QString second = shotFile();
+    EXPECT_NE(second, first);
+    EXPECT_NE(second, next);
+    EXPECT_EQ(readWholeFile(victim), (std::vector<std::uint8_t>{'k', 'e', 'e', 'p'}));
+    EXPECT_EQ(ImageBytes(readWholeFile(first)).width(), 320) << "the first shot stays as taken";
+    EXPECT_EQ(ImageBytes(readWholeFile(second)).width(), 160);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(CameraTest, AWorkingFolderThatCannotBeMadeIsNamedInTheMessage) {
+    const QString blocker = tempFolder.filePath(QStringLiteral("a file"));
+    ASSERT_TRUE(writeFileAtomically(blocker, std::vector<std::uint8_t>{1}));
+    const QByteArray unusable = (blocker + QStringLiteral("/sub")).toUtf8();
+    const QByteArray previousCache = qgetenv("XDG_CACHE_HOME");
+    qputenv("TMPDIR", unusable);
+    qputenv("XDG_RUNTIME_DIR", unusable);
+    qputenv("XDG_CACHE_HOME", unusable);
+    startWith({QStringLiteral("cam")});
+    click(previewButton());
+    click(previewButton());
+    restore("XDG_CACHE_HOME", previousCache);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("临时文件夹")))
+        << messages.shown[0].text.toStdString();
+    EXPECT_FALSE(messages.shown[0].text.contains(QStringLiteral("没有拍到画面")));
+    EXPECT_TRUE(window->state().subject.subjectPicture.isNull());
 }
 
 TEST_F(CameraTest, AutoLoadPutsTheShotIntoThePickCanvasOnlyWhenOn) {

@@ -1,6 +1,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -152,6 +154,48 @@ TEST_F(EditRecordTest, ADamagedRecordIsRefusedAndChangesNothing) {
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, QStringLiteral("“pic.lumivex”不是可以打开的编辑记录。"));
     EXPECT_FALSE(window->state().subject.subjectPicture);
+}
+
+// A hand-edited record: a source photo named anywhere but beside the record (another folder, a
+// link out of it) is refused, and so are numbers that would overflow the placement; nothing of
+// such a record is applied.
+TEST_F(EditRecordTest, ARecordLeadingElsewhereOrOutOfRangeIsRefusedWhole) {
+    composeAndSave();
+    const QString record = saved.filePath(QStringLiteral("pic.lumivex"));
+    QFile file(record);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonObject written = QJsonDocument::fromJson(file.readAll()).object();
+    file.close();
+    const auto rewrite = [&](const char* key, const QJsonValue& value) {
+        QJsonObject changed = written;
+        changed.insert(QLatin1StringView(key), value);
+        QFile out(record);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(QJsonDocument(changed).toJson());
+    };
+    ASSERT_TRUE(QFile::link(runFile(QStringLiteral("guest.bmp")),
+                            saved.filePath(QStringLiteral("link.bmp"))));
+    for (const QString& elsewhere :
+         {runFile(QStringLiteral("guest.bmp")),
+          QDir(saved.path()).relativeFilePath(runFile(QStringLiteral("guest.bmp"))),
+          QStringLiteral("link.bmp")}) {
+        rewrite("sourceFile", elsewhere);
+        reopen();
+        EXPECT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown.back().text,
+                  QStringLiteral("“pic.lumivex”没有打开：它的原始照片“%1”不在编辑记录旁边。")
+                      .arg(elsewhere));
+        EXPECT_FALSE(window->state().subject.subjectPicture) << elsewhere.toStdString();
+    }
+    for (const char* key : {"offsetX", "widthDelta"}) {
+        rewrite(key, 2147483647);
+        reopen();
+        EXPECT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown.back().text,
+                  QStringLiteral("“pic.lumivex”不是可以打开的编辑记录。"));
+        EXPECT_EQ(window->state().subject.placement().offsetX, 0) << key;
+        EXPECT_FALSE(window->state().subject.subjectPicture) << key;
+    }
 }
 
 TEST_F(EditRecordTest, TheSettingTurnsRecordsOff) {

@@ -1,6 +1,8 @@
 #include <cstdlib>
 #include <tuple>
 
+#include <sys/resource.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,7 +13,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "app/picture_files.h"
 #include "core/atomic_file.h"
+#include "core/edit_record.h"
 #include "finished_picture_fixture.h"
 #include "widgets/picture_box.h"
 
@@ -25,6 +29,24 @@ protected:
     }
     QString lastMessage() const {
         return messages.shown.empty() ? QString() : messages.shown.back().text;
+    }
+    QString file(const char* name) const { return folder.filePath(QString::fromUtf8(name)); }
+    static QByteArray head(const QString& path, int bytes) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.read(bytes) : QByteArray();
+    }
+    static void plant(const QString& path, const QByteArray& text) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    // The questions asked, in order.
+    QStringList questions() const {
+        QStringList asked;
+        for (const auto& message : messages.shown)
+            if (message.question)
+                asked << message.text;
+        return asked;
     }
     QTemporaryDir folder;
 };
@@ -105,6 +127,91 @@ TEST_F(SavingTest, TheDialogStartsInPicturesOrElseHome) {
 TEST_F(SavingTest, ANameWithoutAKnownEndingBecomesAJpeg) {
     saveAs(folder.filePath(QStringLiteral("guest")));
     EXPECT_FALSE(QImage(folder.filePath(QStringLiteral("guest.jpg"))).isNull());
+}
+
+// A name typed without an ending takes the type chosen in the dialog's list; a typed known ending
+// wins over the list.
+TEST_F(SavingTest, TheTypeChosenInTheListDecidesTheFormatUnlessAnEndingIsTyped) {
+    const struct {
+        const char* typed;
+        const char* chosenType;
+        const char* written;
+        QByteArray signature;
+    } cases[] = {
+        {"a", "PNG(*.png)", "a.png", "\x89PNG"},
+        {"b", "BMP(*.bmp)", "b.bmp", "BM"},
+        {"c", "GIF(*.gif)", "c.gif", "GIF8"},
+        {"d", "TIFF(*.tiff)", "d.tiff", QByteArray("II*\0", 4)},
+        {"e", "JPGE(*.jpg)", "e.jpg", "\xff\xd8"},
+        {"f", "", "f.jpg", "\xff\xd8"},
+        {"g.png", "BMP(*.bmp)", "g.png", "\x89PNG"},
+        {"h.JPG", "PNG(*.png)", "h.JPG", "\xff\xd8"},
+    };
+    for (const auto& c : cases) {
+        fileDialogs.chosenSaveFilter = QString::fromUtf8(c.chosenType);
+        saveAs(file(c.typed));
+        EXPECT_EQ(lastMessage(), QStringLiteral("图片已保存：%1").arg(file(c.written))) << c.typed;
+        EXPECT_EQ(head(file(c.written), int(c.signature.size())), c.signature) << c.typed;
+    }
+    EXPECT_TRUE(questions().isEmpty());
+}
+
+// The ending is added after the dialog: the existing file of the final name, and the record
+// beside it, are named in a question and replaced only when the operator agrees.
+TEST_F(SavingTest, AnExistingFileIsReplacedOnlyWhenTheOperatorAgrees) {
+    plant(file("guest.png"), "the earlier picture");
+    plant(file("guest.lumivex"), R"({"version":1,"pictureFile":"guest.png"})");
+    fileDialogs.chosenSaveFilter = QStringLiteral("PNG(*.png)");
+    messages.answer = false;
+    saveAs(file("guest"));
+    ASSERT_EQ(questions().size(), 1);
+    EXPECT_TRUE(questions()[0].contains(QDir::toNativeSeparators(file("guest.png"))));
+    EXPECT_TRUE(questions()[0].contains(QDir::toNativeSeparators(file("guest.lumivex"))));
+    EXPECT_EQ(head(file("guest.png"), 100), QByteArray("the earlier picture"));
+    EXPECT_EQ(head(file("guest.lumivex"), 100),
+              QByteArray(R"({"version":1,"pictureFile":"guest.png"})"));
+    EXPECT_FALSE(QFileInfo::exists(file("guest.jpg")));
+
+    messages.answer = true;
+    saveAs(file("guest"));
+    EXPECT_EQ(lastMessage(), QStringLiteral("图片已保存：%1").arg(file("guest.png")));
+    EXPECT_EQ(head(file("guest.png"), 4), QByteArray("\x89PNG"));
+    EXPECT_EQ(readEditRecord(file("guest.lumivex"))->pictureFile, QStringLiteral("guest.png"));
+}
+
+// Two pictures of one name but another type would share a record: the second leaves the first
+// one's record alone and says so.
+TEST_F(SavingTest, AnotherPicturesRecordIsNeverReplaced) {
+    saveAs(file("pic.png"));
+    const QByteArray first = head(file("pic.lumivex"), 100000);
+    ASSERT_FALSE(first.isEmpty());
+    saveAs(file("pic.jpg"));
+    EXPECT_TRUE(questions().isEmpty()) << "nothing of the new picture's is replaced";
+    EXPECT_EQ(head(file("pic.lumivex"), 100000), first);
+    EXPECT_EQ(readEditRecord(file("pic.lumivex"))->pictureFile, QStringLiteral("pic.png"));
+    EXPECT_TRUE(QFileInfo::exists(file("pic.jpg")));
+    ASSERT_GE(messages.shown.size(), 2u);
+    EXPECT_TRUE(messages.shown[messages.shown.size() - 2].text.startsWith(
+        QStringLiteral("编辑记录没有保存")));
+}
+
+// A write past the file-size limit is an error the operator reads in Chinese, not the end of the
+// program; nothing of the file is left behind.
+TEST_F(SavingTest, AFileSizeLimitIsReportedAndTheProgramGoesOn) {
+    ignoreFileSizeSignal();
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit small = before;
+    small.rlim_cur = 64 * 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    saveAs(file("big.bmp")); // about 2.3 MB
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &before), 0);
+    EXPECT_EQ(lastMessage(),
+              QStringLiteral("图片没有保存（文件超过了允许的大小）：%1").arg(file("big.bmp")));
+    EXPECT_TRUE(QDir(folder.path())
+                    .entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden)
+                    .isEmpty());
+    EXPECT_TRUE(window->isVisible());
 }
 
 TEST_F(SavingTest, CancelOrAFolderThatIsNotThereWritesNothing) {

@@ -1,10 +1,15 @@
 #include <sys/fsuid.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include <QApplication>
+#include <QBuffer>
+#include <QElapsedTimer>
 #include <QProgressDialog>
 #include <QTimer>
 
+#include "app/gallery/user_thumbnail.h"
 #include "imaging/codecs/jpeg_decoder.h"
 #include "settings_window_fixture.h"
 
@@ -266,6 +271,134 @@ TEST_F(UserGalleryTest, AFailedWriteIsReportedAndLosesNothing) {
     EXPECT_EQ(rowCount(), 2);
     EXPECT_EQ(integrity(), QStringLiteral("ok"));
     EXPECT_EQ(userNames(), (QStringList{"1", "2", "", "", ""}));
+}
+
+// The CRC-32 of PNG chunks.
+quint32 pngCrc(const QByteArray& bytes) {
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : bytes) {
+        crc ^= static_cast<quint8>(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A PNG of a few dozen bytes whose header declares a picture of that size.
+QByteArray pngDeclaring(quint32 width, quint32 height) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImage(1, 1, QImage::Format_RGB32).save(&buffer, "PNG");
+    for (int i = 0; i < 4; ++i) {
+        png[16 + i] = static_cast<char>(width >> (24 - 8 * i));
+        png[20 + i] = static_cast<char>(height >> (24 - 8 * i));
+    }
+    const quint32 crc = pngCrc(png.mid(12, 17)); // chunk type and data of IHDR
+    for (int i = 0; i < 4; ++i)
+        png[29 + i] = static_cast<char>(crc >> (24 - 8 * i));
+    return png;
+}
+
+// Stored thumbnails are checked, not trusted: one declaring a huge picture, one that does not
+// decipher, and one of a picture replaced since by another of the same length each give way to
+// the picture, and a fitting thumbnail is stored in their place.
+TEST_F(UserGalleryTest, UnfitOrStaleThumbnailsGiveWayToThePictureAndAreRepaired) {
+    addPictures(3);
+    const QString key =
+        galleryKey(defaultGalleryKeyMaterial(), GalleryType::User, 1, GalleryColumn::Picture);
+    {
+        GalleryConnection writer;
+        ASSERT_TRUE(writer.openGallery(userGallery()));
+        ASSERT_TRUE(writer.runStatement(QStringLiteral("update tpsj_slt set tupian=? where ID=1"),
+                                        {encipherPicture(pngDeclaring(10000, 10000), key)}));
+        ASSERT_TRUE(writer.runStatement(QStringLiteral("update tpsj_slt set tupian=? where ID=2"),
+                                        {QByteArray("not a thumbnail")}));
+        const QByteArray replacement = encipherPicture(scenePicture(200), key);
+        ASSERT_EQ(replacement.size(), encipherPicture(scenePicture(3), key).size());
+        ASSERT_TRUE(writer.runStatement(QStringLiteral("update tpsj set tupian=? where ID=3"),
+                                        {replacement}));
+    }
+    openSettings();
+    EXPECT_EQ(userShown(), "11100");
+    const std::vector<std::uint8_t>& third = in<PictureBox>("图片框3")->picture();
+    const QImage shown = QImage::fromData(third.data(), static_cast<int>(third.size()));
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_GT(shown.pixelColor(shown.width() / 2, shown.height() / 2).red(), 150)
+        << "the picture stored now, not the old thumbnail";
+
+    GalleryPager reader; // reads the repaired thumbnails only
+    reader.setKeyMaterial(defaultGalleryKeyMaterial());
+    reader.setThumbnailCheck(isUsableUserThumbnail);
+    ASSERT_TRUE(reader.connection().openGallery(userGallery()));
+    ASSERT_EQ(reader.readPage(GalleryType::User, 1), 3);
+    for (int slot = 1; slot <= 3; ++slot) {
+        EXPECT_TRUE(reader.row(slot).picture.empty()) << slot;
+        EXPECT_TRUE(isUsableUserThumbnail(reader.row(slot).thumbnail)) << slot;
+    }
+}
+
+// Watches the window thread while it lives: the longest time it went without handling an event,
+// and whether the progress dialog was up.
+class WindowThreadWatch {
+public:
+    WindowThreadWatch() {
+        ticker_.setInterval(20);
+        ticker_.callOnTimeout([this] { tick(); });
+        clock_.start();
+        ticker_.start();
+    }
+    qint64 longestStall() {
+        tick();
+        return longest_;
+    }
+    bool progressShown() const { return progressShown_; }
+
+private:
+    void tick() {
+        const qint64 now = clock_.elapsed();
+        longest_ = std::max(longest_, now - last_);
+        last_ = now;
+        if (qobject_cast<QProgressDialog*>(QApplication::activeModalWidget()))
+            progressShown_ = true;
+    }
+    QTimer ticker_;
+    QElapsedTimer clock_;
+    qint64 last_ = 0;
+    qint64 longest_ = 0;
+    bool progressShown_ = false;
+};
+
+// Another program holds the file with an exclusive lock: the operator reads that, never that the
+// file is missing, and the window goes on running (under the progress dialog) while the booth
+// waits for the lock; a lock let go during the wait lets the change through.
+TEST_F(UserGalleryTest, AFileLockedByAnotherProgramIsNamedAndTheWindowKeepsRunning) {
+    addPictures(1);
+    settings.reset();
+    GalleryConnection other;
+    ASSERT_TRUE(other.openGallery(userGallery()));
+    ASSERT_TRUE(other.runStatement(QStringLiteral("begin exclusive")));
+    messages.shown.clear();
+    {
+        WindowThreadWatch watch;
+        openSettings();
+        EXPECT_LT(watch.longestStall(), 1000);
+        EXPECT_TRUE(watch.progressShown());
+    }
+    EXPECT_EQ(messageTexts(), QStringList{"用户图库没有打开：图库文件正被其他程序使用"});
+    {
+        WindowThreadWatch watch;
+        add(writeBitmap(QStringLiteral("more.bmp"), 9), QStringLiteral("more"));
+        EXPECT_LT(watch.longestStall(), 1000);
+        EXPECT_TRUE(watch.progressShown());
+    }
+    EXPECT_EQ(lastMessage(), QStringLiteral("添加失败：图库文件正被其他程序使用"));
+
+    QTimer::singleShot(300, [&] { other.runStatement(QStringLiteral("commit")); });
+    add(writeBitmap(QStringLiteral("more.bmp"), 9), QStringLiteral("more"));
+    EXPECT_EQ(lastMessage(), QStringLiteral("添加成功!"));
+    other.closeGallery();
+    EXPECT_EQ(rowCount(), 2);
 }
 
 // File permissions as an ordinary user meets them, also when the tests run as the superuser:

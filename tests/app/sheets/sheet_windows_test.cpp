@@ -1,6 +1,7 @@
 #include <functional>
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QMouseEvent>
 #include <QRadioButton>
@@ -105,6 +106,23 @@ TEST_F(SheetWindowsTest, SavingWritesA300DpiJpegOrSaysWhyNot) {
         EXPECT_TRUE(QFileInfo(fileDialogs.asked.back().proposedPath)
                         .fileName()
                         .startsWith(QStringLiteral("Lumivex_一寸照_")));
+
+        // The ending is added after the dialog: the existing "ids.jpg" is asked about first.
+        QFile planted(path + QStringLiteral(".jpg"));
+        ASSERT_TRUE(planted.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        planted.write("the earlier sheet");
+        planted.close();
+        messages.answer = false;
+        QTest::mouseClick(control<QPushButton>(ids, "按钮_保存"), Qt::LeftButton);
+        ASSERT_TRUE(messages.shown.back().question);
+        EXPECT_TRUE(messages.shown.back().text.contains(
+            QDir::toNativeSeparators(path + QStringLiteral(".jpg"))));
+        ASSERT_TRUE(planted.open(QIODevice::ReadOnly));
+        EXPECT_EQ(planted.readAll(), QByteArray("the earlier sheet"));
+        planted.close();
+        messages.answer = true;
+        QTest::mouseClick(control<QPushButton>(ids, "按钮_保存"), Qt::LeftButton);
+        EXPECT_EQ(lastMessage(), QStringLiteral("图片已保存：%1.jpg").arg(path));
 
         fileDialogs.chosenSave = folder.filePath(QStringLiteral("gone/ids.jpg"));
         QTest::mouseClick(control<QPushButton>(ids, "按钮_保存"), Qt::LeftButton);
