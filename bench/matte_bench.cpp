@@ -13,7 +13,7 @@
 
 namespace {
 
-// A held-out portrait of the ground-truth set brought to the frame's size.
+// The JPEG of a development portrait of the ground-truth set brought to the frame's size.
 const QImage& frame(int width, int height) {
     static std::map<std::pair<int, int>, QImage> frames;
     QImage& image = frames[{width, height}];

@@ -74,13 +74,19 @@ void printSummary(const std::map<std::string, std::vector<MatteScores>>& rows,
                   const std::vector<int>& heldOut) {
     std::printf("\n| keyer | composite | alpha | opaque < 0.9 | strands lost | cast |\n"
                 "|---|---|---|---|---|---|\n");
-    for (const auto& [label, cases] : rows)
+    for (const auto& [label, cases] : rows) {
+        if (cases.front().alpha < 0) {
+            std::printf("| %s | %.2f | n/a | n/a | n/a | n/a |\n", label.c_str(),
+                        mean(cases, heldOut, &MatteScores::composite));
+            continue;
+        }
         std::printf("| %s | %.2f | %.2f | %.2f%% | %.1f%% | %.2f |\n", label.c_str(),
                     mean(cases, heldOut, &MatteScores::composite),
                     mean(cases, heldOut, &MatteScores::alpha),
                     100 * mean(cases, heldOut, &MatteScores::opaqueBelow),
                     100 * mean(cases, heldOut, &MatteScores::strandsLost),
                     mean(cases, heldOut, &MatteScores::cast));
+    }
 }
 
 int report(const QString& results) {
@@ -102,7 +108,8 @@ int report(const QString& results) {
         rows["lumivex matte + clean plate"].push_back(
             scoreMatte(keySubject(p.photo, options), p, scene));
         int tolerance = 0;
-        MatteScores box;
+        MatteScores box; // only the composite is scored: the other columns read n/a
+        box.alpha = box.opaqueBelow = box.strandsLost = box.cast = -1;
         box.composite = bestBoxKeyError(p, peerKey(p), scene, &tolerance);
         rows["box key, best tolerance per picture"].push_back(box);
         boxTolerance["box"].push_back(tolerance);
@@ -160,9 +167,9 @@ int report(const QString& results) {
         std::printf("\n");
     }
     std::printf(
-        "\n## This matte, every case\n\n| case | held out | composite | alpha | opaque < 0.9 "
+        "\n## This matte, every held-out case\n\n| case | held out | composite | alpha | opaque < 0.9 "
         "| strands lost | cast |\n|---|---|---|---|---|---|---|\n");
-    for (std::size_t i = 0; i < cases.size(); ++i) {
+    for (const int i : heldOut) {
         const MatteScores& m = rows.at("lumivex matte")[i];
         std::printf("| %s | %s | %.2f | %.2f | %.2f%% | %.1f%% | %.2f |\n", cases[i].name.c_str(),
                     cases[i].heldOut ? "yes" : "no", m.composite, m.alpha, 100 * m.opaqueBelow,
