@@ -1,6 +1,8 @@
 // A placement click with a 12-megapixel camera photo as the subject: rebuildComposite at the
 // working size, the same in retouch mode (which adds the 1024 x 768 output mask), a zoom click
-// (the subject drawn at a new size), and a bare 1024 x 768 blend as the yardstick.
+// (the subject drawn at a new size), and a bare 1024 x 768 blend as the yardstick. The same
+// clicks with the subject cut out by the matte (精细), beside a bare 512 x 384 blend through a
+// grey mask, their yardstick.
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -14,6 +16,7 @@
 #include "imaging/chroma_key.h"
 #include "imaging/composition.h"
 #include "imaging/placement.h"
+#include "imaging/subject_matte.h"
 
 namespace {
 
@@ -30,7 +33,9 @@ struct Booth {
     SubjectState state;
     CompositionSettings settings;
 
-    explicit Booth(bool retouch) {
+    SubjectMatte matte;
+
+    explicit Booth(bool retouch, bool refined = false) {
         QImage scene(1024, 768, QImage::Format_RGB32);
         QPainter(&scene).fillRect(scene.rect(), QLinearGradient(0, 0, 1024, 768));
         layers.background.setBackgroundPicture(imageBytesFromQImage(scene));
@@ -41,13 +46,17 @@ struct Booth {
         settings.keyColour = kKey;
         settings.tolerance = 85;
         settings.retouchMode = retouch;
+        if (refined) {
+            settings.matte = &matte;
+            settings.matteOptions = MatteOptions{kKey, 85, {}};
+        }
         composer.rebuildComposite(state, settings); // the first composite after loading
     }
 };
 
 // Left and right clicks in turn, each followed by a rebuild.
-void runMoveClicks(benchmark::State& state, bool retouch) {
-    Booth booth(retouch);
+void runMoveClicks(benchmark::State& state, bool retouch, bool refined = false) {
+    Booth booth(retouch, refined);
     int direction = 1;
     for (auto _ : state) {
         moveSubject(booth.state, 10 * direction, 0);
@@ -63,8 +72,27 @@ void BM_RebuildCompositeMoveClickRetouch(benchmark::State& state) {
     runMoveClicks(state, true);
 }
 
-void BM_RebuildCompositeZoomClick(benchmark::State& state) {
-    Booth booth(false);
+void BM_MatteMoveClick(benchmark::State& state) {
+    runMoveClicks(state, false, true);
+}
+void BM_MatteMoveClickRetouch(benchmark::State& state) {
+    runMoveClicks(state, true, true);
+}
+
+// A bare blend of 512 x 384 layers through a grey gradient mask (every byte blended).
+void BM_BareBlendGreyMask512(benchmark::State& state) {
+    const auto layer = [](QColor from, QColor to) {
+        return imageBytesFromQImage(gradientPicture(from, to).scaled(512, 384));
+    };
+    const ImageBytes background = layer(Qt::black, Qt::white);
+    const ImageBytes foreground = layer(Qt::red, Qt::green);
+    const ImageBytes mask = layer(Qt::black, Qt::white);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(blendThroughMask(background, foreground, mask));
+}
+
+void runZoomClicks(benchmark::State& state, bool refined) {
+    Booth booth(false, refined);
     Zoom direction = Zoom::Enlarge;
     for (auto _ : state) {
         zoomSubject(booth.state, 5, direction);
@@ -73,9 +101,37 @@ void BM_RebuildCompositeZoomClick(benchmark::State& state) {
     }
 }
 
+void BM_RebuildCompositeZoomClick(benchmark::State& state) {
+    runZoomClicks(state, false);
+}
+// The first composite after a new photo or a new tolerance: the matte made on the working copy
+// of the 12-megapixel subject, then scaled into place.
+void BM_MatteFirstComposite(benchmark::State& state) {
+    Booth booth(false, true);
+    for (auto _ : state) {
+        booth.matte = SubjectMatte();
+        booth.composer.rebuildComposite(booth.state, booth.settings);
+    }
+}
+
+// Ten enlargements, then ten reductions: every click asks for a size the matte has not kept.
+void BM_MatteZoomClick(benchmark::State& state) {
+    Booth booth(false, true);
+    int click = 0;
+    for (auto _ : state) {
+        zoomSubject(booth.state, 5, click++ % 20 < 10 ? Zoom::Enlarge : Zoom::Reduce);
+        booth.composer.rebuildComposite(booth.state, booth.settings);
+    }
+}
+
 BENCHMARK(blendThroughKeyMask)->Name("BM_BlendThroughMask1024")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RebuildCompositeMoveClick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RebuildCompositeMoveClickRetouch)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RebuildCompositeZoomClick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareBlendGreyMask512)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MatteMoveClick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MatteMoveClickRetouch)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MatteZoomClick)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_MatteFirstComposite)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -1,6 +1,8 @@
 // Building the finished 1024 x 768 picture from a 12-megapixel camera subject, beside a bare
 // blendThroughMask of the same size (the yardstick: a build may cost at most 4 times that blend),
 // and saving it as JPEG beside libjpeg-turbo's own encode of the same pixels (at most 1.3 times).
+// The 2048 x 1536 print with the subject cut out by the matte (精细) and by the key (标准),
+// beside a bare blend of that size (at most 20 times it).
 #include <cstdio> // jpeglib.h expects FILE and size_t to be declared
 #include <cstdlib>
 #include <vector>
@@ -25,6 +27,7 @@
 #include "imaging/codecs/jpeg_encoder.h"
 #include "imaging/codecs/picture_conversion.h"
 #include "imaging/final_picture.h"
+#include "imaging/subject_matte.h"
 
 namespace {
 
@@ -55,9 +58,9 @@ struct Sources {
     QImage foreground = decodedForeground();
     SubjectState subject;
 
-    Sources() {
+    explicit Sources(int finishedWidth = kWidth) {
         writeFileAtomically(photoPath, encodeJpeg(boothPhoto(), 90));
-        SubjectFile file = loadSubjectFile(photoPath);
+        SubjectFile file = loadSubjectFile(photoPath, finishedWidth);
         subject.subjectPicture = std::move(file.picture);
         subject.subjectWidth = file.naturalSize.width();
         subject.subjectHeight = file.naturalSize.height();
@@ -150,6 +153,63 @@ void BM_ConvertPictureToJpeg(benchmark::State& state) {
     }
 }
 
+const Sources& printSources() {
+    static const Sources all(2048);
+    return all;
+}
+
+// A bare blend of 2048 x 1536 layers through a grey gradient mask.
+void BM_BareBlendGreyMask2048(benchmark::State& state) {
+    const auto layer = [](QColor from, QColor to) {
+        return imageBytesFromQImage(gradientPicture(from, to).scaled(2048, 1536));
+    };
+    const ImageBytes background = layer(Qt::black, Qt::white);
+    const ImageBytes foreground = layer(Qt::red, Qt::green);
+    const ImageBytes mask = layer(Qt::black, Qt::white);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(blendThroughMask(background, foreground, mask));
+}
+
+// Repeated 2048 x 1536 builds on one builder and one matte, as after a placement click: the
+// matte and the scaled cut-out are kept.
+void runPrintBuilds(benchmark::State& state, bool refined) {
+    FinalPictureSources all = printSources().finalSources();
+    all.width = 2048;
+    SubjectMatte matte;
+    if (refined) {
+        all.matte = &matte;
+        all.matteOptions = MatteOptions{kKey, 85, {}};
+    }
+    FinalPictureBuilder builder;
+    builder.build(all);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(builder.build(all));
+}
+void BM_BuildPrintPictureMatte(benchmark::State& state) {
+    runPrintBuilds(state, true);
+}
+void BM_BuildPrintPictureKey(benchmark::State& state) {
+    runPrintBuilds(state, false);
+}
+
+// The first print after the subject or the tolerance changed: the matte made at the subject's
+// own resolution, then scaled into place.
+void BM_FirstPrintPictureMatte(benchmark::State& state) {
+    FinalPictureSources all = printSources().finalSources();
+    all.width = 2048;
+    all.matteOptions = MatteOptions{kKey, 85, {}};
+    FinalPictureBuilder builder;
+    for (auto _ : state) {
+        SubjectMatte matte;
+        all.matte = &matte;
+        benchmark::DoNotOptimize(builder.build(all));
+    }
+}
+
+BENCHMARK(BM_BareBlendGreyMask2048)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BuildPrintPictureMatte)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BuildPrintPictureKey)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FirstPrintPictureMatte)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(blendThroughGreyMask)
     ->Name("BM_BareBlendThroughMask")
     ->Unit(benchmark::kMillisecond)
