@@ -1,6 +1,7 @@
 // Retouching at the booth's sizes with a keyed 12-megapixel subject: one mouse-move segment of a
 // 40-pixel brush, finishing a stroke at depth 20 with a full history (recompose and record), an
-// undo and a redo, and what the history holds after 20 strokes across the whole width; a bare
+// undo and a redo, and what the history holds after 20 strokes across the whole width and after 20
+// strokes that each change every tile; a bare
 // 1024 x 768 blend as the yardstick.
 #include <QImage>
 #include <QLinearGradient>
@@ -193,6 +194,39 @@ void BM_HistoryMemory20Strokes(benchmark::State& state) {
     state.counters["live_masks_MB"] = live / (1 << 20);
 }
 
+// 20 strokes at depth 20 that each change every tile of both masks: a zig-zag of a 3-pixel pen
+// (6 on the output-size mask) down the whole mask, rows 8 pixels apart, alternately in two greys
+// that neither mask holds. The worst case for the history: every step stores every tile.
+void BM_HistoryMemory20FullMaskStrokes(benchmark::State& state) {
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        RetouchBooth booth;
+        for (Canvas* c : {&booth.layers.mask, &booth.layers.maskView, &booth.layers.preview})
+            c->setPenWidth(3);
+        booth.layers.outputMask.setPenWidth(6);
+        for (int stroke = 0; stroke < kDepth; ++stroke) {
+            booth.setGrey(stroke % 2 == 0 ? 60 : 200);
+            MaskArea area;
+            for (int y = 0; y < 384; y += 8) {
+                const bool rightward = y / 8 % 2 == 0;
+                for (int x = 0; x < 512; x += 16) {
+                    const int from = rightward ? x : 511 - x;
+                    const int to = rightward ? x + 16 : 511 - x - 16;
+                    area |= paintSegment(booth.surfaces, {from, y + x * 8 / 512},
+                                         {to, y + (x + 16) * 8 / 512}, false);
+                }
+            }
+            booth.finishStroke(area);
+        }
+        bytes = booth.history.memoryBytes();
+    }
+    const double maskPixels = 512.0 * 384 + 1024.0 * 768;
+    state.counters["history_MB"] = double(bytes) / (1 << 20);
+    // The target: one byte per mask pixel per step, every pixel of both masks in each step.
+    state.counters["one_byte_a_pixel_MB"] = kDepth * maskPixels / (1 << 20);
+    state.counters["bytes_per_pixel_step"] = double(bytes) / (kDepth * maskPixels);
+}
+
 BENCHMARK(blendThroughKeyMask)->Name("BM_BlendThroughMask1024")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BrushSegment40)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FinishStrokeDepth20)->Unit(benchmark::kMicrosecond);
@@ -201,5 +235,6 @@ BENCHMARK(BM_RecordOnlyDepth20)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UndoDepth20)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RedoDepth20)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HistoryMemory20Strokes)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_HistoryMemory20FullMaskStrokes)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

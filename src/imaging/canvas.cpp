@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <new>
 
 #include <QPainter>
 #include <QPen>
@@ -48,6 +49,8 @@ QImage asBgr888(const QImage& picture) {
             return lastConverted;
     }
     QImage converted = picture.convertToFormat(QImage::Format_BGR888);
+    if (converted.isNull())
+        return converted; // out of memory: nothing remembered
     const std::scoped_lock held(lock);
     lastSource = picture;
     lastConverted = converted;
@@ -99,7 +102,7 @@ void copyRows(const QImage& picture, QPoint at, QImage& target) {
 
 Canvas::Canvas(int width, int height, Colour backgroundColour, QObject* parent)
     : QObject(parent), backgroundColour_(backgroundColour) {
-    background_ = composeBackground(QSize(width, height));
+    background_ = composeBackground(QSize(width, height), decodedBackground_, backgroundColour_);
     content_ = background_;
 }
 
@@ -113,9 +116,7 @@ int Canvas::height() const {
 
 void Canvas::resize(int width, int height) {
     settleBackground();
-    background_ = composeBackground(QSize(width, height));
-    content_ = background_;
-    emit changed(content_.rect());
+    showBackground(composeBackground(QSize(width, height), decodedBackground_, backgroundColour_));
 }
 
 void Canvas::setBackgroundColour(Colour colour) {
@@ -123,17 +124,23 @@ void Canvas::setBackgroundColour(Colour colour) {
     // The same colour over an untouched canvas would repaint exactly what is there.
     if (colour == backgroundColour_ && content_.cacheKey() == background_.cacheKey())
         return;
+    QImage composed = composeBackground(content_.size(), decodedBackground_, colour);
     backgroundColour_ = colour;
-    repaintBackground();
+    showBackground(std::move(composed));
 }
 
+// Everything that can fail for want of memory comes before the canvas changes.
 void Canvas::setBackgroundPicture(std::vector<std::uint8_t> bytes) {
     ImageBytes picture(std::move(bytes));
-    decodedBackground_ = decodeBackground(picture);
+    QImage decoded = decodeBackground(picture);
+    if (decoded.isNull() && picture.isWellFormed())
+        throw std::bad_alloc();
+    QImage composed = composeBackground(content_.size(), decoded, backgroundColour_);
+    decodedBackground_ = std::move(decoded);
     backgroundPicture_ = std::move(picture).takeBytes();
     backgroundIsContent_ = false;
     pictureBytesPending_ = false;
-    repaintBackground();
+    showBackground(std::move(composed));
 }
 
 void Canvas::setBackgroundPicture(const ImageBytes& image) {
@@ -177,6 +184,7 @@ void Canvas::drawPicture(const PictureHandle& picture, int left, int top, int wi
     if (visible.isEmpty())
         return;
     settleBackground();
+    ownContent();
     if (shrinksPicture(picture.image().size(), target.size())) {
         const QImage& shrunk = scaledPicture(picture, target.size());
         if (!shrunk.hasAlphaChannel()) {
@@ -211,6 +219,7 @@ void Canvas::drawLine(int x1, int y1, int x2, int y2) {
     if (content_.isNull())
         return;
     settleBackground();
+    ownContent();
     {
         QPainter painter(&content_);
         painter.setRenderHint(QPainter::Antialiasing, false);
@@ -237,12 +246,9 @@ void Canvas::replaceArea(const QImage& pixels, QPoint at) {
     const QImage bgr = pixels.format() == QImage::Format_BGR888
                            ? pixels
                            : pixels.convertToFormat(QImage::Format_BGR888);
-    // The old background goes: from here on it is the content.
-    if (!backgroundIsContent_) {
-        background_ = QImage();
-        decodedBackground_ = QImage();
-        backgroundIsContent_ = true;
-    }
+    if (bgr.isNull() && !pixels.isNull())
+        throw std::bad_alloc();
+    prepareReplace();
     backgroundPicture_ = std::vector<std::uint8_t>();
     pictureBytesPending_ = true;
     const QRect area = QRect(at, bgr.size()).intersected(content_.rect());
@@ -250,6 +256,20 @@ void Canvas::replaceArea(const QImage& pixels, QPoint at) {
         return;
     copyRows(bgr, at, content_);
     emit changed(area);
+}
+
+void Canvas::prepareReplace() {
+    if (content_.isNull())
+        return;
+    // The old background goes: from here on it is the content.
+    if (!backgroundIsContent_) {
+        background_ = QImage();
+        decodedBackground_ = QImage();
+        backgroundIsContent_ = true;
+        backgroundPicture_ = std::vector<std::uint8_t>();
+        pictureBytesPending_ = true;
+    }
+    ownContent();
 }
 
 ImageBytes Canvas::image() const {
@@ -264,10 +284,20 @@ Colour Canvas::pointColour(int x, int y) const {
     return colourFromRgb(pixel[2], pixel[1], pixel[0]);
 }
 
-void Canvas::repaintBackground() {
-    background_ = composeBackground(content_.size());
+void Canvas::showBackground(QImage composed) {
+    background_ = std::move(composed);
     content_ = background_;
     emit changed(content_.rect());
+}
+
+// A failed detach would leave the content null; a copy that cannot be made throws instead.
+void Canvas::ownContent() {
+    if (content_.isNull() || content_.isDetached())
+        return;
+    QImage own = content_.copy();
+    if (own.isNull())
+        throw std::bad_alloc();
+    content_ = std::move(own);
 }
 
 // A background taken from the content becomes a shared copy of it, so drawing on the content
@@ -280,18 +310,28 @@ void Canvas::settleBackground() {
     backgroundIsContent_ = false;
 }
 
-QImage Canvas::composeBackground(QSize size) const {
+// A picture that cannot be allocated throws std::bad_alloc rather than leaving the canvas blank.
+QImage Canvas::composeBackground(QSize size, const QImage& decoded, Colour colour) {
     if (size.isEmpty())
         return {};
+    QImage composed = composeUnchecked(size, decoded, colour);
+    if (composed.isNull())
+        throw std::bad_alloc();
+    return composed;
+}
+
+QImage Canvas::composeUnchecked(QSize size, const QImage& decoded, Colour colour) {
     // An opaque picture of exactly the canvas's size covers it: no fill, at most a conversion
     // (none for a canvas image set back as the background).
-    if (decodedBackground_.size() == size && !decodedBackground_.hasAlphaChannel())
-        return asBgr888(decodedBackground_);
-    QImage composed = filledBgr888(size, backgroundColour_);
-    const QRect target = centredShrinkRect(decodedBackground_.size(), size);
+    if (decoded.size() == size && !decoded.hasAlphaChannel())
+        return asBgr888(decoded);
+    QImage composed = filledBgr888(size, colour);
+    if (composed.isNull())
+        return composed;
+    const QRect target = centredShrinkRect(decoded.size(), size);
     if (!target.isEmpty()) {
         QPainter painter(&composed);
-        drawPictureScaled(painter, target, decodedBackground_);
+        drawPictureScaled(painter, target, decoded);
     }
     return composed;
 }

@@ -16,6 +16,8 @@ class PictureHandle;
 // window (if any) shows it. The content is built from a background colour and a background
 // picture (drawn centred, shrunk to fit when larger, never enlarged) and then drawn on with
 // pictures and lines. Widgets only paint `content()`; `changed` tells them what to repaint.
+// A change that cannot get its memory throws std::bad_alloc and leaves the canvas as it was
+// (a background, a replaced area, the copy made before the first drawing).
 class Canvas : public QObject {
     Q_OBJECT
 public:
@@ -62,6 +64,12 @@ public:
     // about that area alone. The background follows the content until the next drawing.
     void replaceArea(const QImage& pixels, QPoint at);
 
+    // The first half of replaceArea: the background taken as the content and the content made this
+    // canvas's own, so that replaceArea then writes in place without allocating. Throws
+    // std::bad_alloc (the content as it was) when the copy cannot be made. Callers that must
+    // write several canvases all or none prepare each first.
+    void prepareReplace();
+
     // Colour integer of one pixel; 0xFFFFFFFF for a point outside the canvas.
     Colour pointColour(int x, int y) const;
 
@@ -72,9 +80,11 @@ signals:
     void changed(const QRect& area);
 
 private:
-    void repaintBackground();
+    void showBackground(QImage composed);
     void settleBackground();
-    QImage composeBackground(QSize size) const;
+    void ownContent();
+    static QImage composeBackground(QSize size, const QImage& decoded, Colour colour);
+    static QImage composeUnchecked(QSize size, const QImage& decoded, Colour colour);
 
     QImage content_;
     // Colour and picture composed at the canvas's size; clearing shares it with content_ and the

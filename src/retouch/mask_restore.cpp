@@ -7,15 +7,27 @@
 
 namespace {
 
-// Writes the tiles of `to` that differ from `from`, or lie in `stale`, onto a canvas showing
-// `from`. A canvas of another size than the state takes the whole state.
-void restoreTiles(const TiledMask& from, const TiledMask& to, const QRect& stale, Canvas& canvas) {
-    if (canvas.width() != to.width() || canvas.height() != to.height()) {
-        canvas.setBackgroundPicture(to.toImageBytes());
-        return;
-    }
+// What one canvas needs to go from `from` to `to`: the tiles of `to` that differ from `from` or
+// lie in `stale`, or the whole state for a canvas of another size.
+struct TileWrite {
+    QImage pixels;
+    QPoint at;
+    bool whole = false;
+};
+
+TileWrite tilesToWrite(const TiledMask& from, const TiledMask& to, const QRect& stale,
+                       const Canvas& canvas) {
+    if (canvas.width() != to.width() || canvas.height() != to.height())
+        return {{}, {}, true};
     const QRect area = to.tileBounds(to.differingArea(from) | stale);
-    canvas.replaceArea(to.region(area), area.topLeft());
+    return {to.region(area), area.topLeft(), false};
+}
+
+void write(const TileWrite& tiles, const TiledMask& to, Canvas& canvas) {
+    if (tiles.whole)
+        canvas.setBackgroundPicture(to.toImageBytes());
+    else
+        canvas.replaceArea(tiles.pixels, tiles.at);
 }
 
 // The rows, across the whole width, where two Format_BGR888 images of one size differ.
@@ -32,7 +44,8 @@ QRect differingRows(const QImage& a, const QImage& b) {
     return {0, top, a.width(), bottom - top + 1};
 }
 
-// The surface showing the mask takes the mask's rows wherever they differ from its own.
+// The surface showing the mask takes the mask's rows wherever they differ from its own, read in
+// place (no copy).
 void followMask(const Canvas& mask, Canvas& maskView) {
     const QImage& source = mask.content();
     const QImage& shown = maskView.content();
@@ -43,7 +56,11 @@ void followMask(const Canvas& mask, Canvas& maskView) {
     }
     const QRect rows = differingRows(source, shown);
     // A null rectangle would copy the whole image.
-    maskView.replaceArea(rows.isEmpty() ? QImage() : source.copy(rows), rows.topLeft());
+    const QImage band = rows.isEmpty()
+                            ? QImage()
+                            : QImage(source.constScanLine(rows.top()), rows.width(), rows.height(),
+                                     source.bytesPerLine(), QImage::Format_BGR888);
+    maskView.replaceArea(band, rows.topLeft());
 }
 
 } // namespace
@@ -54,10 +71,19 @@ void restoreMasks(const MaskState& state, Canvas& mask, Canvas& maskView, Canvas
     maskView.setBackgroundPicture(mask.backgroundPicture());
 }
 
+// Every allocation the two masks need is made before either is written, so that running out of
+// memory leaves both as they were.
 void restoreChangedTiles(const MaskState& from, const MaskState& to, const MaskArea& stale,
                          Canvas& mask, Canvas& maskView, Canvas& outputMask) {
-    restoreTiles(from.output, to.output, stale.outputMask, outputMask);
-    restoreTiles(from.working, to.working, stale.mask, mask);
+    const TileWrite output = tilesToWrite(from.output, to.output, stale.outputMask, outputMask);
+    const TileWrite working = tilesToWrite(from.working, to.working, stale.mask, mask);
+    if (!output.whole)
+        outputMask.prepareReplace();
+    if (!working.whole)
+        mask.prepareReplace();
+    maskView.prepareReplace();
+    write(output, to.output, outputMask);
+    write(working, to.working, mask);
     followMask(mask, maskView);
 }
 

@@ -12,7 +12,9 @@ void restoreMasks(const MaskState& state, Canvas& mask, Canvas& maskView, Canvas
 // Takes the three mask canvases from state `from` to state `to` by writing only the tiles that
 // differ between the two, plus the `stale` areas where the masks may differ from `from`. The
 // mask-view surface is brought in step with the working mask wherever its rows differ. Afterwards
-// each canvas holds `to` as content and background, exactly as restoreMasks leaves them.
+// each canvas holds `to` as content and background, exactly as restoreMasks leaves them. Running
+// out of memory throws std::bad_alloc; the two masks are then both as they were, unless a mask of
+// another size than the state had to be replaced whole.
 void restoreChangedTiles(const MaskState& from, const MaskState& to, const MaskArea& stale,
                          Canvas& mask, Canvas& maskView, Canvas& outputMask);
 

@@ -1,5 +1,7 @@
 #include "app/retouch/mask_brush_controller.h"
 
+#include <new>
+
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -109,24 +111,37 @@ void MaskBrushController::continueStroke(QPoint to, bool overMaskView) {
     if (strokeActive_) {
         BrushSurfaces surfaces{controls_.mask->canvas(), controls_.maskView->canvas(),
                                controls_.outputMask->canvas(), controls_.preview->canvas()};
-        undo_.noteStrokeArea(paintSegment(surfaces, lastPoint_, to, overMaskView));
+        try {
+            undo_.noteStrokeArea(paintSegment(surfaces, lastPoint_, to, overMaskView));
+        } catch (const std::bad_alloc&) {
+            // A canvas that could not be copied for drawing keeps its content; the masks may
+            // now differ from the history, so undo goes off.
+            undo_.memoryRanOut();
+        }
     }
     lastPoint_ = to;
 }
 
 // The preview is blended afresh through the painted working mask, which takes the feedback lines
 // away; the mask-view surface is given the new mask for the same reason. A click without a drag
-// is finished and recorded like any stroke.
+// is finished and recorded like any stroke. Running out of memory on the way turns undo off and
+// keeps what was painted.
 void MaskBrushController::finishStroke(bool overMaskView) {
     if (!retouching())
         return;
     strokeActive_ = false;
     Canvas& mask = controls_.mask->canvas();
-    if (overMaskView)
-        controls_.maskView->canvas().setBackgroundPicture(mask.image());
-    blendPreview(controls_.preview->canvas(), controls_.background->canvas(),
-                 controls_.subject->canvas(), mask);
-    composition_.refreshAfterMaskChange();
+    try {
+        if (overMaskView)
+            controls_.maskView->canvas().setBackgroundPicture(mask.image());
+        blendPreview(controls_.preview->canvas(), controls_.background->canvas(),
+                     controls_.subject->canvas(), mask);
+        composition_.refreshAfterMaskChange();
+    } catch (const std::bad_alloc&) {
+        // What was painted stays on both masks; only what shows them may lag behind.
+        undo_.memoryRanOut();
+        return;
+    }
     if (undo_.depth() != 0)
         undo_.recordStroke();
 }

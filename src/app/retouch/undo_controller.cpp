@@ -1,5 +1,7 @@
 #include "app/retouch/undo_controller.h"
 
+#include <new>
+
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -62,8 +64,12 @@ void UndoController::recordStroke() {
     const Canvas& mask = controls_.mask->canvas();
     const Canvas& output = controls_.outputMask->canvas();
     const MaskArea stale = staleArea();
-    const bool kept =
-        history_.record({mask.content(), output.content(), stale.mask, stale.outputMask});
+    bool kept = false;
+    try {
+        kept = history_.record({mask.content(), output.content(), stale.mask, stale.outputMask});
+    } catch (const std::bad_alloc&) {
+        kept = false;
+    }
     if (kept)
         startFromLiveMasks();
     else
@@ -72,19 +78,38 @@ void UndoController::recordStroke() {
 }
 
 void UndoController::undoStep() {
-    if (!history_.canUndo())
-        return;
-    const MaskArea stale = staleArea();
-    history_.undo();
-    restore(history_.redoState(), history_.current(), stale);
+    step(true);
 }
 
 void UndoController::redoStep() {
-    if (!history_.canRedo())
+    step(false);
+}
+
+// The history moves first (nothing else changes if that fails), then both masks are written
+// together or not at all. Whatever runs out of memory turns undo off: the masks then hold what
+// they held before the step, or the step's state, either way both from one moment.
+void UndoController::step(bool back) {
+    if (back ? !history_.canUndo() : !history_.canRedo())
         return;
     const MaskArea stale = staleArea();
-    history_.redo();
-    restore(history_.undoState(), history_.current(), stale);
+    try {
+        if (back) {
+            history_.undo();
+            restore(history_.redoState(), history_.current(), stale);
+        } else {
+            history_.redo();
+            restore(history_.undoState(), history_.current(), stale);
+        }
+    } catch (const std::bad_alloc&) {
+        memoryRanOut();
+    }
+}
+
+void UndoController::memoryRanOut() {
+    if (history_.isOn())
+        turnOffAfterFailure();
+    else
+        showButtons();
 }
 
 // Where the live masks may differ from the current state: what strokes reached since it was

@@ -29,7 +29,8 @@ struct UndoControls {
 
 // Undo and redo of finished strokes while retouching: both masks go back and forth together.
 // The buttons are enabled exactly when a step is available. If memory runs out while a stroke is
-// recorded, the masks stay as they are and undo is off until the mode is left.
+// recorded, or during an undo or a redo, the masks stay as they are (both from one moment) and
+// undo is off until the mode is left.
 class UndoController : public QObject {
     Q_OBJECT
 public:
@@ -50,10 +51,14 @@ public:
     void recordStroke();
     void undoStep();
     void redoStep();
+    // Memory ran out while the masks were being painted or shown: undo is turned off with the
+    // message (when it was on); the masks stay as they are.
+    void memoryRanOut();
 
     UndoHistory& history() { return history_; }
 
 private:
+    void step(bool back);
     MaskArea staleArea() const;
     void restore(const MaskState& from, const MaskState& to, const MaskArea& stale);
     void startFromLiveMasks();

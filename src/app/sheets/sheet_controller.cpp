@@ -8,7 +8,15 @@
 #include "app/sheets/sticker_window.h"
 #include "capture/subject_file.h"
 #include "imaging/bitmap_conversion.h"
+#include "imaging/sheets/id_photo.h"
 #include "platform/message_service.h"
+
+namespace {
+
+const QString kPhotoTooNarrow = QStringLiteral(
+    "这张人像照片太窄或太矮，放不下一寸照 25:35 的取景框（至少要 25 × 35 像素），无法制作一寸照。");
+
+} // namespace
 
 SheetController::SheetController(const SheetControls& controls, const AppEnvironment& environment,
                                  const BoothState& state, Pictures pictures, QObject* parent)
@@ -29,6 +37,11 @@ bool SheetController::haveSubject() {
 void SheetController::openIdPhotos() {
     if (!haveSubject())
         return;
+    if (!idFrameFits(state_.subject.subjectPicture.image().size())) {
+        environment_.messages->information(controls_.window, QStringLiteral("提示"),
+                                           kPhotoTooNarrow);
+        return;
+    }
     IdPhotoWindow window(state_.subject.subjectPicture.image(), state_.keyColour,
                          {environment_.messages, environment_.fileDialogs, environment_.printer},
                          controls_.window, pictures_.matte ? pictures_.matte() : std::nullopt);

@@ -13,8 +13,10 @@ namespace {
 
 constexpr int kShapeWidth = 25;
 constexpr int kShapeHeight = 35;
-// The small copy the subject is looked for in.
+// The small copy the subject is looked for in: this wide, or narrower when the photo is so tall
+// that the copy would be taller than kSearchHeight, so it never holds more than 320 x 640 pixels.
 constexpr int kSearchWidth = 320;
+constexpr int kSearchHeight = 640;
 
 int heightForWidth(int width) {
     return static_cast<int>(std::lround(width * double(kShapeHeight) / kShapeWidth));
@@ -49,6 +51,22 @@ std::vector<RowSpan> subjectRows(const QImage& matte) {
 
 } // namespace
 
+QSize idSearchSize(QSize photo) {
+    if (photo.isEmpty())
+        return {};
+    const qint64 height =
+        (qint64{photo.height()} * kSearchWidth + photo.width() / 2) / photo.width();
+    if (height <= kSearchHeight)
+        return {kSearchWidth, static_cast<int>(std::max<qint64>(1, height))};
+    const qint64 width =
+        (qint64{photo.width()} * kSearchHeight + photo.height() / 2) / photo.height();
+    return {static_cast<int>(std::max<qint64>(1, width)), kSearchHeight};
+}
+
+bool idFrameFits(QSize photo) {
+    return !clampIdCrop(QRect(QPoint(0, 0), photo), photo).isEmpty();
+}
+
 QRect clampIdCrop(QRect crop, QSize photo) {
     const int widest = std::min(photo.width(), photo.height() * kShapeWidth / kShapeHeight);
     if (widest < kShapeWidth)
@@ -61,20 +79,27 @@ QRect clampIdCrop(QRect crop, QSize photo) {
 }
 
 QRect defaultIdCrop(const QImage& photo, Colour keyColour, const MatteOptions* matte) {
-    if (photo.isNull())
+    // A photo no frame fits is refused before any copy is made.
+    if (photo.isNull() || !idFrameFits(photo.size()))
         return {};
     const QRect whole = clampIdCrop(QRect(0, 0, photo.width(), photo.height()), photo.size());
     const QRect centred =
         clampIdCrop(whole.translated((photo.width() - whole.width()) / 2, 0), photo.size());
-    const double scale = double(kSearchWidth) / photo.width();
-    const QImage small = photo.scaledToWidth(kSearchWidth, Qt::SmoothTransformation);
+    const QSize searchSize = idSearchSize(photo.size());
+    const double scaleX = double(searchSize.width()) / photo.width();
+    const double scaleY = double(searchSize.height()) / photo.height();
+    const QImage small = photo.scaled(searchSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (small.isNull())
+        return centred;
     const std::vector<RowSpan> rows = subjectRows(keySubject(small, optionsOr(matte, keyColour)));
     // The top of the head: the first row with a few subject pixels together.
-    const int minimum = std::max(2, kSearchWidth / 100);
+    const int searchWidth = small.width();
+    const int minimum = std::max(2, searchWidth / 100);
     const auto top = std::find_if(rows.begin(), rows.end(),
                                   [minimum](const RowSpan& r) { return r.count >= minimum; });
-    if (top == rows.end() ||
-        std::all_of(top, rows.end(), [](const RowSpan& r) { return r.count >= kSearchWidth - 2; }))
+    if (top == rows.end() || std::all_of(top, rows.end(), [searchWidth](const RowSpan& r) {
+            return r.count >= searchWidth - 2;
+        }))
         return centred;
     // The head's width: the widest row before the shoulders (a row twice as wide) begin.
     int headWidth = 0;
@@ -91,10 +116,10 @@ QRect defaultIdCrop(const QImage& photo, Colour keyColour, const MatteOptions* m
         }
     }
     // A head is about 1.3 times as tall as wide and fills about three fifths of the photo.
-    const double cropHeight = headWidth * 1.3 / 0.6 / scale;
+    const double cropHeight = headWidth * 1.3 / 0.6 / scaleX;
     const double cropWidth = cropHeight * kShapeWidth / kShapeHeight;
-    const double centreX = (headLeft + headRight + 1) / 2.0 / scale;
-    const double topY = (top - rows.begin()) / scale - cropHeight * 0.1;
+    const double centreX = (headLeft + headRight + 1) / 2.0 / scaleX;
+    const double topY = (top - rows.begin()) / scaleY - cropHeight * 0.1;
     return clampIdCrop(QRect(static_cast<int>(centreX - cropWidth / 2), static_cast<int>(topY),
                              static_cast<int>(cropWidth), static_cast<int>(cropHeight)),
                        photo.size());
@@ -111,11 +136,14 @@ QImage idPhoto(const QImage& photo, QRect crop, Colour keyColour, const QColor& 
         return result;
     // The frame read in place (no copy of a large photo's pixels), scaled to the print size
     // before the matte, so the matte works only on what is printed.
-    const QImage source =
-        photo.format() == QImage::Format_RGB32 || photo.format() == QImage::Format_ARGB32
-            ? photo
-            : photo.convertToFormat(QImage::Format_RGB32);
-    const QImage framed(source.constScanLine(frame.top()) + frame.left() * 4, frame.width(),
+    // A photo of another format is converted only inside the frame.
+    const bool inPlace =
+        photo.format() == QImage::Format_RGB32 || photo.format() == QImage::Format_ARGB32;
+    const QImage source = inPlace ? photo : photo.copy(frame).convertToFormat(QImage::Format_RGB32);
+    const QPoint corner = inPlace ? frame.topLeft() : QPoint(0, 0);
+    if (source.isNull())
+        return result;
+    const QImage framed(source.constScanLine(corner.y()) + corner.x() * 4, frame.width(),
                         frame.height(), source.bytesPerLine(), source.format());
     const QImage cut = framed.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QPainter(&result).drawImage(0, 0, keySubject(cut, optionsOr(matte, keyColour)));

@@ -52,6 +52,31 @@ TEST_F(SheetWindowsTest, WithoutASubjectNoWindowOpens) {
     }
 }
 
+// A photo too narrow or too low for the 25:35 frame is refused with a message before any copy
+// of it is made.
+TEST_F(SheetWindowsTest, APhotoNoFrameFitsIsRefusedWithAMessage) {
+    for (const QSize& shape : {QSize(20, 3000), QSize(3000, 20)}) {
+        QImage photo(shape, QImage::Format_RGB32);
+        photo.fill(Qt::gray);
+        window->state().subject.subjectPicture = loadPicture(bitmapBytes(photo));
+        messages.shown.clear();
+        bool windowOpened = false;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* shown = QApplication::activeModalWidget()) {
+                windowOpened = true;
+                qobject_cast<QDialog*>(shown)->reject();
+            }
+        });
+        QTest::mouseClick(control<QPushButton>(*window, "按钮_一寸照"), Qt::LeftButton);
+        EXPECT_FALSE(windowOpened) << shape.width() << "x" << shape.height();
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].title, QStringLiteral("提示"));
+        EXPECT_EQ(messages.shown[0].text,
+                  QStringLiteral("这张人像照片太窄或太矮，放不下一寸照 25:35 "
+                                 "的取景框（至少要 25 × 35 像素），无法制作一寸照。"));
+    }
+}
+
 TEST_F(SheetWindowsTest, TheIdPhotoTakesTheChosenBackdropAndPaper) {
     open<IdPhotoWindow>("按钮_一寸照", [&](IdPhotoWindow& ids) {
         EXPECT_EQ(ids.windowTitle(), QStringLiteral("一寸照"));
