@@ -14,6 +14,8 @@ constexpr QStringView kBurstShotsKey = u"lpzs";
 constexpr QStringView kBurstIntervalKey = u"lpjg";
 constexpr QStringView kLiveKeyKey = u"sskx";
 constexpr QStringView kUndoDepthKey = u"cxcs";
+constexpr QStringView kGalleryTypeKey = u"tklx";
+constexpr QStringView kCategoryKey = u"tkfl";
 
 } // namespace
 
@@ -82,4 +84,17 @@ QString BoothSettings::undoDepthText() const {
 
 bool BoothSettings::setUndoDepthText(QStringView text) {
     return file_.write(kUndoDepthKey, text);
+}
+
+int BoothSettings::lastGalleryType() const {
+    return numberFromText(file_.read(kGalleryTypeKey));
+}
+
+int BoothSettings::lastCategory() const {
+    return numberFromText(file_.read(kCategoryKey));
+}
+
+bool BoothSettings::setLastCategory(int galleryType, int category) {
+    return file_.write(kGalleryTypeKey, QString::number(galleryType)) &&
+           file_.write(kCategoryKey, QString::number(category));
 }
