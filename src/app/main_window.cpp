@@ -64,6 +64,7 @@ MainWindow::MainWindow(AppEnvironment environment, QWidget* parent)
     showSplash();
     galleryPager_.resetPosition();
     galleryBrowser_->fillCategoryList();
+    galleryBrowser_->restoreLastCategory();
     placement_->showAdjustmentValues();
     keyColours_->restoreSavedKeyColour();
     disableRetouchControls();

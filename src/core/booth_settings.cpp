@@ -17,6 +17,8 @@ constexpr QStringView kLiveKeyKey = u"sskx";
 constexpr QStringView kUndoDepthKey = u"cxcs";
 constexpr QStringView kMatteKey = u"kxfs";
 constexpr QStringView kFinishedWidthKey = u"cpcc";
+constexpr QStringView kGalleryTypeKey = u"tklx";
+constexpr QStringView kCategoryKey = u"tkfl";
 
 } // namespace
 
@@ -105,4 +107,17 @@ int BoothSettings::finishedWidth() const {
 
 bool BoothSettings::setFinishedWidth(int width) {
     return file_.write(kFinishedWidthKey, QString::number(width));
+}
+
+int BoothSettings::lastGalleryType() const {
+    return numberFromText(file_.read(kGalleryTypeKey));
+}
+
+int BoothSettings::lastCategory() const {
+    return numberFromText(file_.read(kCategoryKey));
+}
+
+bool BoothSettings::setLastCategory(int galleryType, int category) {
+    return file_.write(kGalleryTypeKey, QString::number(galleryType)) &&
+           file_.write(kCategoryKey, QString::number(category));
 }

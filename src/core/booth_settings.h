@@ -63,6 +63,12 @@ public:
     // The operator's shot of the empty backdrop, in the run directory beside this file.
     static constexpr char16_t kCleanPlateFileName[] = u"kbj.png";
 
+    // `tklx` and `tkfl`: the gallery type (1 single-layer, 2 double-layer, 3 user gallery) and the
+    // category item chosen last, so the strip starts there; 0 when none was chosen.
+    int lastGalleryType() const;
+    int lastCategory() const;
+    bool setLastCategory(int galleryType, int category);
+
     const QString& path() const { return file_.path(); }
 
 private:

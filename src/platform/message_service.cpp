@@ -10,3 +10,9 @@ bool QtMessageService::question(QWidget* parent, const QString& title, const QSt
     return QMessageBox::question(parent, title, text, QMessageBox::Ok | QMessageBox::Cancel,
                                  QMessageBox::Ok) == QMessageBox::Ok;
 }
+
+bool QtMessageService::questionCancelFirst(QWidget* parent, const QString& title,
+                                           const QString& text) {
+    return QMessageBox::question(parent, title, text, QMessageBox::Ok | QMessageBox::Cancel,
+                                 QMessageBox::Cancel) == QMessageBox::Ok;
+}

@@ -24,6 +24,7 @@ public:
         QString title;
         QString text;
         bool question;
+        bool cancelIsDefault = false; // a question whose default button is Cancel
     };
 
     void information(QWidget* parent, const QString& title, const QString& text) override {
@@ -31,6 +32,10 @@ public:
     }
     bool question(QWidget* parent, const QString& title, const QString& text) override {
         shown.push_back({parent, title, text, true});
+        return answer;
+    }
+    bool questionCancelFirst(QWidget* parent, const QString& title, const QString& text) override {
+        shown.push_back({parent, title, text, true, true});
         return answer;
     }
 

@@ -110,9 +110,11 @@ void KeyColourController::loadPickPicture() {
     if (path.isEmpty())
         return;
     if (!storePickPicture(readWholeFile(path), kPickPictureFile.toString()))
-        environment_.messages->information(
-            controls_.window, QStringLiteral("提示"),
-            QStringLiteral("“%1”不是可以加载的图片。").arg(QFileInfo(path).fileName()));
+        tell(QStringLiteral("“%1”不是可以加载的图片。").arg(QFileInfo(path).fileName()));
+}
+
+void KeyColourController::tell(const QString& text) {
+    environment_.messages->information(controls_.window, QStringLiteral("提示"), text);
 }
 
 void KeyColourController::takeShotAsPickPicture(std::vector<std::uint8_t> shot) {
@@ -130,8 +132,10 @@ bool KeyColourController::storePickPicture(std::vector<std::uint8_t> bytes,
     Canvas& canvas = controls_.pickCanvas->canvas();
     canvas.setBackgroundPicture(std::move(showable));
     std::vector<std::uint8_t> jpeg;
-    convertPicture(canvas.image().bytes(), static_cast<int>(ConvertedFormat::Jpeg),
-                   environment_.runFile(fileName), jpeg);
+    convertPicture(canvas.image().bytes(), static_cast<int>(ConvertedFormat::Jpeg), QString(),
+                   jpeg);
+    if (!writeFileAtomically(environment_.runFile(fileName), jpeg))
+        tell(QStringLiteral("保存失败：无法写入取色图文件 %1").arg(fileName));
     canvas.setBackgroundPicture(std::move(jpeg));
     return true;
 }
@@ -188,7 +192,8 @@ void KeyColourController::restoreKeyColourPreview() {
 
 void KeyColourController::commit(Colour colour) {
     state_.keyColour = colour;
-    BoothSettings(environment_.runFile(BoothSettings::kFileName)).setKeyColour(colour);
+    if (!BoothSettings(environment_.runFile(BoothSettings::kFileName)).setKeyColour(colour))
+        tell(QStringLiteral("保存失败：无法写入设置文件 pzsz.ini"));
     composition_.rebuildComposite();
 }
 

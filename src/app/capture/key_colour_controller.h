@@ -62,7 +62,7 @@ public:
     void takeShotAsPickPicture(std::vector<std::uint8_t> shot);
     // Shows the picture bytes on the pick canvas as the JPEG stored in the run file `fileName`.
     // Bytes the canvas cannot show are first converted; false (nothing changed) when they are no
-    // picture at all.
+    // picture at all. A file that cannot be written is said, the canvas shows the picture anyway.
     bool storePickPicture(std::vector<std::uint8_t> bytes, const QString& fileName);
 
     Colour hoverColour() const { return hoverColour_; }
@@ -74,6 +74,7 @@ private:
     void connectControls();
     void commit(Colour colour);
     void showScratchColour(Colour colour);
+    void tell(const QString& text);
 
     KeyColourControls controls_;
     const AppEnvironment& environment_;

@@ -1,6 +1,9 @@
 #include "app/composition/preview_controller.h"
 
+#include <utility>
+
 #include <QHashFunctions>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -15,6 +18,13 @@ PreviewController::PreviewController(const PreviewControls& controls, BoothState
                                      BoothComposition& composition, QObject* parent)
     : QObject(parent), controls_(controls), state_(state), composition_(composition) {
     connect(controls_.previewButton, &QPushButton::clicked, this, &PreviewController::showPreview);
+    controls_.previewButton->installEventFilter(this);
+}
+
+bool PreviewController::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == controls_.previewButton && event->type() == QEvent::MouseButtonPress)
+        openingPress_ = static_cast<QMouseEvent*>(event)->timestamp();
+    return QObject::eventFilter(watched, event);
 }
 
 // The button stays disabled until the preview has closed, so it cannot be opened twice.
@@ -24,6 +34,8 @@ void PreviewController::showPreview() {
     {
         ImageBytes retouched;
         PreviewWindow preview(builder_, sources(retouched), controls_.window);
+        if (openingPress_)
+            preview.setOpeningPress(*std::exchange(openingPress_, std::nullopt));
         controls_.overlay->box().deleteAllObjects();
         preview.exec();
         if (preview.keptPicture()) {

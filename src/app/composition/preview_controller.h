@@ -46,6 +46,11 @@ public:
     // the same burst), cut out by the key.
     ImageBytes finishedPictureWith(const SubjectState& subject);
 
+protected:
+    // Notes the time of a press on the button, so the preview it opens can tell the second click
+    // of a double click.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // What a finished picture was made from, as far as a build that reuses the kept picture
     // would not see it: the composition count stands for the subject, its placement and the masks.
@@ -74,4 +79,5 @@ private:
     FinalPictureBuilder builder_;
     // What the kept picture was made from; none kept yet.
     std::optional<SourcesStamp> keptAt_;
+    std::optional<quint64> openingPress_;
 };

@@ -1,5 +1,8 @@
 #include "app/composition/preview_window.h"
 
+#include <QApplication>
+#include <QMouseEvent>
+
 #include "ui_preview_window.h"
 #include "widgets/canvas_widget.h"
 #include "widgets/picture_box.h"
@@ -13,6 +16,7 @@ PreviewWindow::PreviewWindow(FinalPictureBuilder& builder, const FinalPictureSou
     ui_->图片框_预览->setPicture(builder.build(sources, &layers).takeBytes());
     showLayers(layers, sources.keyColour);
     connect(ui_->图片框_预览, &PictureBox::mouseReleased, this, &PreviewWindow::closeOnClick);
+    ui_->图片框_预览->installEventFilter(this);
 }
 
 PreviewWindow::~PreviewWindow() = default;
@@ -27,6 +31,24 @@ void PreviewWindow::showLayers(const FinalPictureLayers& layers, Colour keyColou
 
 const std::vector<std::uint8_t>& PreviewWindow::picture() const {
     return ui_->图片框_预览->picture();
+}
+
+bool PreviewWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != ui_->图片框_预览)
+        return QDialog::eventFilter(watched, event);
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonDblClick ||
+        (type == QEvent::MouseButtonPress && openingPress_ &&
+         static_cast<QMouseEvent*>(event)->timestamp() <=
+             *openingPress_ + quint64(QApplication::doubleClickInterval()))) {
+        ignoringRelease_ = true;
+        return true;
+    }
+    if (type == QEvent::MouseButtonRelease && ignoringRelease_) {
+        ignoringRelease_ = false;
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void PreviewWindow::closeOnClick(Qt::MouseButton button) {

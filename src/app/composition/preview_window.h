@@ -19,13 +19,21 @@ class PreviewWindow;
 class PreviewWindow : public QDialog {
     Q_OBJECT
 public:
-    PreviewWindow(FinalPictureBuilder& builder, const FinalPictureSources& sources, QWidget* parent);
+    PreviewWindow(FinalPictureBuilder& builder, const FinalPictureSources& sources,
+                  QWidget* parent);
     ~PreviewWindow() override;
 
     // The picture shown, as bitmap bytes.
     const std::vector<std::uint8_t>& picture() const;
     // The picture, when the window was closed by a click on it; nothing when closed otherwise.
     const std::optional<std::vector<std::uint8_t>>& keptPicture() const { return kept_; }
+    // The press (event time, ms) of the click that opened the window: a press on the picture
+    // within the double-click interval of it is the second click of a double click, and it and
+    // its release are ignored, as is any double click.
+    void setOpeningPress(quint64 timestamp) { openingPress_ = timestamp; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showLayers(const FinalPictureLayers& layers, Colour keyColour);
@@ -33,4 +41,6 @@ private:
 
     std::unique_ptr<Ui::PreviewWindow> ui_;
     std::optional<std::vector<std::uint8_t>> kept_;
+    std::optional<quint64> openingPress_;
+    bool ignoringRelease_ = false;
 };

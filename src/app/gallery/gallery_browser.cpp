@@ -8,6 +8,7 @@
 
 #include "app/captions.h"
 #include "app/gallery/user_thumbnail.h"
+#include "core/booth_settings.h"
 #include "core/number_text.h"
 #include "platform/message_service.h"
 #include "widgets/picture_box.h"
@@ -77,6 +78,40 @@ void GalleryBrowser::fillCategoryList() {
         list->setCurrentIndex(0);
 }
 
+namespace {
+
+// The gallery type as the settings file keeps it.
+int storedType(GalleryType type) {
+    return type == GalleryType::DoubleLayer ? 2 : type == GalleryType::User ? 3 : 1;
+}
+
+} // namespace
+
+void GalleryBrowser::restoreLastCategory() {
+    const BoothSettings settings(environment_.runFile(BoothSettings::kFileName));
+    const int type = settings.lastGalleryType();
+    const int index = settings.lastCategory();
+    QRadioButton* radio = type == 1   ? controls_.singleLayer
+                          : type == 2 ? controls_.doubleLayer
+                          : type == 3 ? controls_.user
+                                      : nullptr;
+    if (!radio || index < 1)
+        return;
+    radio->setChecked(true);
+    selectGalleryType();
+    if (index >= controls_.categories->count())
+        return;
+    controls_.categories->setCurrentIndex(index);
+    exclusively([this, index] { selectCategory(index); });
+}
+
+void GalleryBrowser::rememberCategory(int index) {
+    BoothSettings settings(environment_.runFile(BoothSettings::kFileName));
+    const int type = storedType(galleryType());
+    if (settings.lastGalleryType() != type || settings.lastCategory() != index)
+        settings.setLastCategory(type, index);
+}
+
 void GalleryBrowser::selectCategory(int index) {
     resetBorders();
     pager_.resetPosition();
@@ -88,6 +123,7 @@ void GalleryBrowser::selectCategory(int index) {
         emptySlots();
     }
     if (index >= 1) {
+        rememberCategory(index);
         // Rows of the file shown before never stay beside the new file's rows.
         if (type != GalleryType::User)
             emptySlots();

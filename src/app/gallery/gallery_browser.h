@@ -53,6 +53,8 @@ public:
 
     void selectGalleryType();
     void fillCategoryList();
+    // Shows the gallery type and category chosen last (kept in the settings file), if any.
+    void restoreLastCategory();
     void selectCategory(int index);
     void refreshPageCount();
     void showGalleryPage(int page);
@@ -85,6 +87,7 @@ private:
     // Runs one operation unless another is running.
     template <class Action> void exclusively(Action action);
     int currentPage() const;
+    void rememberCategory(int index);
     void setPagingButtons(bool first, bool previous, bool next, bool last);
 
     GalleryStripControls controls_;

@@ -224,6 +224,10 @@ void UserGalleryPanel::deleteUserPicture() {
         tell(QStringLiteral("请选择一张要删除的图片"));
         return;
     }
+    if (!environment_.messages->questionCancelFirst(
+            controls_.window, QStringLiteral("提示"),
+            QStringLiteral("真的要删除图片“%1”吗？删除后将无法恢复！").arg(name)))
+        return;
     const GalleryFailure failure = withoutBlocking([&] {
         const GalleryFailure closed = reopenFailure();
         return closed != GalleryFailure::None ? closed
@@ -248,8 +252,9 @@ void UserGalleryPanel::deleteUserPicture() {
 }
 
 void UserGalleryPanel::clearUserGallery() {
-    if (environment_.messages->question(controls_.window, QStringLiteral("提示"),
-                                        QStringLiteral("真的要清空数据吗？清空后将无法恢复！"))) {
+    if (environment_.messages->questionCancelFirst(
+            controls_.window, QStringLiteral("提示"),
+            QStringLiteral("真的要清空数据吗？清空后将无法恢复！"))) {
         const GalleryFailure failure = withoutBlocking([this] {
             const GalleryFailure closed = reopenFailure();
             return closed != GalleryFailure::None ? closed : deleteAllPictures(pager_.connection());

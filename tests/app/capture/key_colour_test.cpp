@@ -1,15 +1,17 @@
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
+#include "app/composition/booth_composition.h"
+#include "capture_fixtures.h"
+#include "core/atomic_file.h"
+#include "imaging/codecs/jpeg_decoder.h"
+#include "imaging/codecs/picture_conversion.h"
+#include "main_window_fixture.h"
+#include "ordinary_user_access.h"
 #include "widgets/canvas_widget.h"
 #include "widgets/colour_picker.h"
-#include "app/composition/booth_composition.h"
-#include "core/atomic_file.h"
-#include "imaging/codecs/picture_conversion.h"
-#include "capture_fixtures.h"
-#include "imaging/codecs/jpeg_decoder.h"
-#include "main_window_fixture.h"
 
 namespace {
 
@@ -124,6 +126,32 @@ TEST_F(KeyColourTest, CancelledOrUnreadablePickLeavesTheStoredPicture) {
     EXPECT_EQ(readWholeFile(stored), (std::vector<std::uint8_t>{1, 2, 3}));
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].title, QStringLiteral("提示"));
+}
+
+// A program folder the operator cannot write to: the choices still work, and it is said that they
+// were not saved.
+TEST_F(KeyColourTest, AKeyColourOrPickPictureThatCannotBeSavedIsSaid) {
+    const QString photo = runFile(QStringLiteral("photo.bmp"));
+    writeFile(photo, bitmapBytes(greenBackdropPhoto(256, 192)));
+    QFile::setPermissions(settingsPath(), QFile::ReadOwner | QFile::ReadOther);
+    QFile::setPermissions(runDirectory.path(),
+                          QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+    {
+        OrdinaryUserFileAccess ordinary;
+        picker()->setChooser([](const QColor&, QWidget*) { return toQColor(kGreen); });
+        QTest::mouseClick(picker(), Qt::LeftButton);
+        fileDialogs.chosen = photo;
+        QTest::mouseClick(button("按钮_手动加载"), Qt::LeftButton);
+    }
+    QFile::setPermissions(runDirectory.path(),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(window->keyColour(), kGreen) << "used, though not saved";
+    EXPECT_FALSE(canvas("画板6_取色").backgroundPicture().empty()) << "shown, though not saved";
+    QStringList texts;
+    for (const auto& message : messages.shown)
+        texts << message.text;
+    EXPECT_EQ(texts, (QStringList{"保存失败：无法写入设置文件 pzsz.ini",
+                                  "保存失败：无法写入取色图文件 取色图.jpg"}));
 }
 
 TEST_F(KeyColourTest, PngPickPictureIsShown) {

@@ -1,6 +1,7 @@
 #include <functional>
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
@@ -46,6 +47,42 @@ TEST_F(PreviewTest, ShowsTheFinishedPictureUntilClickedAndKeepsIt) {
     });
     EXPECT_EQ(window->state().lastPreviewPicture, shown);
     EXPECT_TRUE(control<QPushButton>(*window, "按钮_预览")->isEnabled());
+}
+
+// A double click on 预览: the first click opens the preview, the second lands on its picture.
+TEST_F(PreviewTest, TheSecondClickOfADoubleClickLeavesThePreviewOpen) {
+    const auto send = [](QWidget* widget, QEvent::Type type, quint64 time) {
+        const QPointF at(10, 10);
+        QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                          Qt::NoModifier);
+        event.setTimestamp(time);
+        QApplication::sendEvent(widget, &event);
+    };
+    bool openAfterDoubleClick = false;
+    bool closedByALaterClick = false;
+    QTimer::singleShot(0, [&] {
+        auto* open = qobject_cast<PreviewWindow*>(QApplication::activeModalWidget());
+        ASSERT_NE(open, nullptr);
+        auto* picture = control<PictureBox>(*open, "图片框_预览");
+        // The second click as a plain press and as Qt's double-click press, 100 ms on.
+        send(picture, QEvent::MouseButtonPress, 1100);
+        send(picture, QEvent::MouseButtonRelease, 1110);
+        send(picture, QEvent::MouseButtonDblClick, 1200);
+        send(picture, QEvent::MouseButtonRelease, 1210);
+        openAfterDoubleClick = open->isVisible();
+        send(picture, QEvent::MouseButtonPress, 5000);
+        send(picture, QEvent::MouseButtonRelease, 5010);
+        closedByALaterClick = !open->isVisible();
+        if (open->isVisible())
+            open->reject();
+    });
+    auto* button = control<QPushButton>(*window, "按钮_预览");
+    send(button, QEvent::MouseButtonPress, 1000);
+    send(button, QEvent::MouseButtonRelease, 1010);
+    EXPECT_TRUE(openAfterDoubleClick);
+    EXPECT_TRUE(closedByALaterClick);
+    EXPECT_FALSE(window->state().lastPreviewPicture.empty()) << "kept by the later click";
 }
 
 TEST_F(PreviewTest, ClosedAnotherWayItKeepsNoCopy) {

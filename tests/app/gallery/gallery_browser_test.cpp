@@ -192,4 +192,35 @@ TEST_F(BrowserTest, AUserGalleryOfSeveralPagesOpensOnPageOne) {
     EXPECT_EQ(buttons(), "00111");
 }
 
+TEST_F(BrowserTest, TheStripStartsOnTheCategoryUsedLast) {
+    writeGallery(GalleryType::SingleLayer, 2, 3);
+    writeGallery(GalleryType::DoubleLayer, 1, 2);
+    chooseType("单选框_双层图库");
+    chooseCategory(1);
+    EXPECT_TRUE(settingsBytes().contains("tklx=2"));
+    EXPECT_TRUE(settingsBytes().contains("tkfl=1"));
+
+    window = start();
+    window->show();
+    EXPECT_TRUE(control<QRadioButton>(*window, "单选框_双层图库")->isChecked());
+    EXPECT_EQ(control<QComboBox>(*window, "组合框_图库选择")->currentIndex(), 1);
+    EXPECT_EQ(names(), (QStringList{"1", "2", "", "", ""}));
+    EXPECT_EQ(shown(), "11000");
+    EXPECT_TRUE(control<QPushButton>(*window, "按钮_下层")->isEnabled());
+
+    chooseType("单选框_单层图库");
+    chooseCategory(2);
+    window = start();
+    window->show();
+    EXPECT_TRUE(control<QRadioButton>(*window, "单选框_单层图库")->isChecked());
+    EXPECT_EQ(control<QComboBox>(*window, "组合框_图库选择")->currentIndex(), 2);
+    EXPECT_EQ(names(), (QStringList{"1", "2", "3", "", ""}));
+
+    // A category that is no longer there: the heading, as on a first start.
+    writeSettings("[pzsz]\ntklx=1\ntkfl=99\n");
+    window = start();
+    EXPECT_EQ(control<QComboBox>(*window, "组合框_图库选择")->currentIndex(), 0);
+    EXPECT_EQ(shown(), "00000");
+}
+
 } // namespace

@@ -178,6 +178,33 @@ TEST_F(UserGalleryTest, DeletingTheOnlyPictureOfTheLastPageShowsTheNewLastPage) 
     EXPECT_EQ(userButtons(), "00000");
 }
 
+TEST_F(UserGalleryTest, DeleteAsksFirstAndBothQuestionsDefaultToCancel) {
+    addPictures(2);
+    clickSlot(1);
+    messages.answer = false;
+    messages.shown.clear();
+    press("按钮_删除");
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(messages.shown[0].question);
+    EXPECT_TRUE(messages.shown[0].cancelIsDefault);
+    EXPECT_EQ(messages.shown[0].title, QStringLiteral("提示"));
+    EXPECT_EQ(lastMessage(), QStringLiteral("真的要删除图片“1”吗？删除后将无法恢复！"));
+    EXPECT_EQ(rowCount(), 2) << "Cancel deletes nothing";
+
+    messages.answer = true;
+    messages.shown.clear();
+    press("按钮_删除");
+    EXPECT_EQ(messageTexts(), (QStringList{"真的要删除图片“1”吗？删除后将无法恢复！", "删除成功"}));
+    EXPECT_EQ(rowCount(), 1);
+
+    messages.answer = false;
+    messages.shown.clear();
+    press("按钮_清空");
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(messages.shown[0].cancelIsDefault);
+    EXPECT_EQ(rowCount(), 1);
+}
+
 TEST_F(UserGalleryTest, ClearAsksFirstAndCancelKeepsEverything) {
     addPictures(3);
     messages.answer = false;
@@ -261,7 +288,8 @@ TEST_F(UserGalleryTest, AFailedWriteIsReportedAndLosesNothing) {
     ASSERT_TRUE(other.runStatement(QStringLiteral("begin immediate")));
     clickSlot(1);
     attempt("按钮_删除");
-    EXPECT_EQ(messageTexts(), QStringList{"删除失败：图库文件正被其他程序使用"});
+    EXPECT_EQ(messageTexts(), (QStringList{"真的要删除图片“1”吗？删除后将无法恢复！",
+                                           "删除失败：图库文件正被其他程序使用"}));
     attempt("按钮_清空");
     EXPECT_EQ(messageTexts(), (QStringList{"真的要清空数据吗？清空后将无法恢复！",
                                            "清空失败：图库文件正被其他程序使用"}));
@@ -436,8 +464,9 @@ TEST_F(UserGalleryTest, AReadOnlyGalleryFileIsReportedAndLosesNothing) {
         press("按钮_清空");
     }
     EXPECT_EQ(messageTexts(),
-              (QStringList{"删除失败：图库文件是只读的", "添加失败：图库文件是只读的",
-                           "真的要清空数据吗？清空后将无法恢复！", "清空失败：图库文件是只读的"}));
+              (QStringList{"真的要删除图片“1”吗？删除后将无法恢复！", "删除失败：图库文件是只读的",
+                           "添加失败：图库文件是只读的", "真的要清空数据吗？清空后将无法恢复！",
+                           "清空失败：图库文件是只读的"}));
     EXPECT_EQ(rowCount(), 2);
     EXPECT_EQ(integrity(), QStringLiteral("ok"));
 }
