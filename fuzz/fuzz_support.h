@@ -10,6 +10,7 @@
 
 #include <QByteArrayView>
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 inline std::span<const std::uint8_t> fuzzBytes(const std::uint8_t* data, std::size_t size) {
     return {data, size};
@@ -24,6 +25,17 @@ inline void startQuietQt() {
     static char name[] = "lumivex-fuzz";
     static char* argv[] = {name, nullptr};
     static QCoreApplication application(argc, argv);
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+}
+
+// The same with a GUI application on the offscreen platform, for targets that draw text (fonts
+// need one).
+inline void startQuietGuiQt() {
+    static int argc = 1;
+    static char name[] = "lumivex-fuzz";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication application(argc, argv);
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
 }
 

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "core/edit_record.h"
 #include "exif_fixture.h"
 #include "gallery/gallery_connection.h"
 #include "gallery/gallery_row_writer.h"
@@ -144,6 +145,62 @@ void addSettings(CorpusWriter& corpus) {
         corpus.add("ini_document_fuzzer", QByteArray(text));
 }
 
+void addEditRecords(CorpusWriter& corpus, const QTemporaryDir& scratch) {
+    EditRecord plain;
+    plain.sourceFile = QStringLiteral("picture.source.jpg");
+    plain.keyColour = 0x2AB014;
+    plain.tolerance = 85;
+    EditRecord placed = plain;
+    placed.zoomStep = 3;
+    placed.moveStep = -2;
+    placed.offsetX = -40;
+    placed.offsetY = 25;
+    placed.widthDelta = 12;
+    placed.heightDelta = -9;
+    placed.background = EditRecord::GalleryRow{3, 0, 17};
+    placed.overlayInFront = true;
+    int n = 0;
+    for (const EditRecord& record : {plain, placed}) {
+        const QString path = scratch.filePath(QStringLiteral("record%1.lumivex").arg(n++));
+        if (writeEditRecord(path, record))
+            corpus.add("edit_record_fuzzer", fileBytes(path));
+    }
+}
+
+// The sheet targets' input: the choices, then a picture's format, width and height (two bytes
+// each, big-endian) and its pixels.
+QByteArray sheetInput(QByteArray choices, int format, int width, int height,
+                      const QByteArray& pixels) {
+    QByteArray input = std::move(choices);
+    input.append(char(format));
+    for (const int side : {width - 1, height - 1}) {
+        input.append(char(side >> 8));
+        input.append(char(side & 0xFF));
+    }
+    return input + pixels;
+}
+
+void addSheets(CorpusWriter& corpus) {
+    // A green backdrop with a skin-coloured block: BGRA bytes of RGB32 pixels.
+    QByteArray person;
+    for (int i = 0; i < 60; ++i)
+        person.append(i % 3 == 0 ? QByteArray("\x96\xB4\xE6\xFF", 4)
+                                 : QByteArray("\x46\xBE\x28\xFF", 4));
+    const QByteArray frame("\x00\x20\x00\x20\x00\x64\x00\x8C", 8); // 32,32 100 x 140
+    const QByteArray colours("\x28\xBE\x46\x43\x8E\xDB", 6);
+    for (const char choice : {'\x00', '\x01', '\x06'}) {
+        corpus.add("id_photo_fuzzer",
+                   sheetInput(frame + colours + choice + char(85), 0, 200, 280, person));
+        corpus.add("id_photo_fuzzer",
+                   sheetInput(frame + colours + choice + char(60), 3, 25, 3000, person));
+    }
+    const QByteArray date("\x07\xEA\x0C\x10", 4); // 2026-12-16
+    for (int layout = 0; layout < 3; ++layout)
+        corpus.add("sticker_sheet_fuzzer",
+                   sheetInput(QByteArray(1, char(layout)) + char(layout) + date + char(1), layout,
+                              64, 48, person));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -158,5 +215,7 @@ int main(int argc, char** argv) {
     addArchives(corpus, scratch);
     addGalleries(corpus, scratch);
     addSettings(corpus);
+    addEditRecords(corpus, scratch);
+    addSheets(corpus);
     return corpus.failed() ? 1 : 0;
 }

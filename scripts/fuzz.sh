@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Fuzzes every reader of outside bytes: scripts/fuzz.sh [SECONDS] [TARGET...]
+# Fuzzes every reader of outside bytes and the sheet path: scripts/fuzz.sh [SECONDS] [TARGET...]
 # Installs clang 14 when missing, builds the fuzz targets (libFuzzer with AddressSanitizer and
 # UndefinedBehaviorSanitizer) in build/fuzz, writes their seeds from the tests' fixtures, and runs
 # the targets (all, or the ones named) side by side for SECONDS each (default 600), at low priority.
@@ -32,6 +32,7 @@ dictionary_of() {
     zip_archive_fuzzer) echo zip ;;
     gallery_reader_fuzzer) echo sqlite ;;
     ini_document_fuzzer) echo ini ;;
+    edit_record_fuzzer) echo json ;;
     esac
 }
 
