@@ -164,7 +164,9 @@ TEST_F(HostilePackageTest, AFailedMoveUndoesTheMovesBeforeIt) {
 TEST_F(HostilePackageTest, TheOperatorsOwnFilesAreWrittenOnlyWhenMissing) {
     ASSERT_TRUE(writeFileBytes(target() + "/Lumivex/yhtk.dll", "the operator's gallery rows"));
     ASSERT_TRUE(writeFileBytes(target() + "/Lumivex/取色图.jpg", "the operator's pick"));
+    ASSERT_TRUE(writeFileBytes(target() + "/Lumivex/kbj.png", "the operator's empty backdrop"));
     ASSERT_TRUE(writeZip(archive(), {zipEntry("Lumivex/lumivex", "new program"),
+                                     zipEntry("Lumivex/kbj.png", "shipped backdrop"),
                                      zipEntry("Lumivex/yhtk.dll", "empty gallery"),
                                      zipEntry("Lumivex/dzrfj.dll", "shipped gallery"),
                                      zipEntry("Lumivex/pzsz.ini", "[pzsz]\n"),
@@ -174,6 +176,7 @@ TEST_F(HostilePackageTest, TheOperatorsOwnFilesAreWrittenOnlyWhenMissing) {
     const QString product = target() + "/Lumivex/";
     EXPECT_EQ(fileBytes(product + "yhtk.dll"), "the operator's gallery rows");
     EXPECT_EQ(fileBytes(product + "取色图.jpg"), "the operator's pick");
+    EXPECT_EQ(fileBytes(product + "kbj.png"), "the operator's empty backdrop");
     EXPECT_EQ(fileBytes(product + "pzsz.ini"), "[pzsz]\n");          // missing: written
     EXPECT_EQ(fileBytes(product + "取色图1.jpg"), "shipped pick 1"); // missing: written
     EXPECT_EQ(fileBytes(product + "dzrfj.dll"), "shipped gallery");  // shipped: replaced
