@@ -10,6 +10,7 @@
 #include "capture/video_source.h"
 #include "imaging/canvas.h"
 #include "imaging/chroma_key.h"
+#include "imaging/subject_matte.h"
 #include "imaging/subject_state.h"
 #include "imaging/vector_clones.h"
 
@@ -122,20 +123,23 @@ ImageBytes workingFrame(const QImage& frame, QSize size) {
 
 namespace {
 
-// The subject layer a shot of this frame gives: the frame saved and decoded as a shot is, drawn
-// where a freshly loaded subject of its size lands. Empty when the frame gives no picture.
-ImageBytes shotSubjectLayer(const QImage& frame, int width, int height, Colour scratchColour) {
-    SubjectFile shot = loadSubjectPicture(frameBitmap(frame));
-    if (!shot.isLoaded())
-        return {};
-    SubjectState placed;
-    placed.subjectWidth = shot.naturalSize.width();
-    placed.subjectHeight = shot.naturalSize.height();
-    placed.resetPlacement();
-    const QRect rect = placed.workingRect();
-    Canvas scratch(width, height, scratchColour);
-    scratch.drawPicture(shot.picture, rect.left(), rect.top(), rect.width(), rect.height());
-    return scratch.image();
+// The shot this frame gives, with the rectangle a freshly loaded subject of its size lands in.
+// A null picture when the frame gives none.
+struct PlacedShot {
+    SubjectFile shot;
+    QRect rect;
+};
+
+PlacedShot placedShot(const QImage& frame) {
+    PlacedShot placed{loadSubjectPicture(frameBitmap(frame)), {}};
+    if (!placed.shot.isLoaded())
+        return placed;
+    SubjectState fresh;
+    fresh.subjectWidth = placed.shot.naturalSize.width();
+    fresh.subjectHeight = placed.shot.naturalSize.height();
+    fresh.resetPlacement();
+    placed.rect = fresh.workingRect();
+    return placed;
 }
 
 } // namespace
@@ -145,9 +149,20 @@ ImageBytes keyLiveFrame(const QImage& frame, const LiveKeyInput& input) {
         return {};
     const int width = input.background.width();
     const int height = input.background.height();
-    const ImageBytes subject = shotSubjectLayer(frame, width, height, input.scratchColour);
-    if (subject.isEmpty())
+    const PlacedShot placed = placedShot(frame);
+    if (!placed.shot.isLoaded())
         return {};
+    if (input.matte) {
+        SubjectMatte matte;
+        const PlacedCutOut cut =
+            placeCutOut(matte, placed.shot.picture.image(), *input.matte, placed.rect,
+                        QSize(width, height), input.scratchColour);
+        return blendThroughMask(input.background, cut.colour, cut.mask);
+    }
+    Canvas scratch(width, height, input.scratchColour);
+    const QRect& rect = placed.rect;
+    scratch.drawPicture(placed.shot.picture, rect.left(), rect.top(), rect.width(), rect.height());
+    const ImageBytes subject = scratch.image();
     const ImageBytes mask = buildKeyMask(subject, width, height, input.keyColour, input.tolerance);
     return blendThroughMask(input.background, subject, mask);
 }

@@ -74,6 +74,20 @@ SubjectMatte::Layers layersOf(const QImage& premultiplied, const QImage& photo) 
     return layers;
 }
 
+// A photo already cut out (a picture with transparency) is its own matte; any other is keyed.
+QImage cutOutOf(const QImage& photo, const MatteOptions& options) {
+    if (photo.hasAlphaChannel()) {
+        const QImage premultiplied = photo.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < premultiplied.height(); ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(premultiplied.constScanLine(y));
+            if (std::any_of(row, row + premultiplied.width(),
+                            [](QRgb p) { return qAlpha(p) != 255; }))
+                return premultiplied;
+        }
+    }
+    return keySubject(photo, options);
+}
+
 // How many times the layer's area a scaled copy may take before only its visible part is made.
 constexpr qint64 kLargestScaledShare = 4;
 
@@ -105,7 +119,7 @@ const QImage& SubjectMatte::cutOut(const QImage& picture, const MatteOptions& op
     if (std::max(picture.width(), picture.height()) <= kWorkingSide)
         return cutOutFor(picture, options, picture.size());
     if (full_.isNull())
-        full_ = keySubject(boundedPicture(picture), options);
+        full_ = cutOutOf(boundedPicture(picture), options);
     return full_;
 }
 
@@ -124,7 +138,7 @@ const QImage& SubjectMatte::cutOutFor(const QImage& picture, const MatteOptions&
         return cutOut(picture, options);
     if (working_.isNull()) {
         workingPhoto_ = small ? picture : scaledTo(picture, working);
-        working_ = keySubject(workingPhoto_, options);
+        working_ = cutOutOf(workingPhoto_, options);
     }
     return working_;
 }

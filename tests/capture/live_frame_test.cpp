@@ -127,7 +127,7 @@ TEST(LiveFrameTest, SmallOrMissingFrames) {
 
 TEST(LiveFrameTest, KeyingIsThePlainKeyAndBlendOfTheFrameAtAFreshPlacement) {
     const QImage frame = cameraFrame(1280, 720);
-    const LiveKeyInput input{plain(QSize(512, 384), kScene), 0x00FF00u, 40, 0x00FF00u};
+    const LiveKeyInput input{plain(QSize(512, 384), kScene), 0x00FF00u, 40, 0x00FF00u, {}};
     const ImageBytes keyed = keyLiveFrame(frame, input);
     // The frame shrunk to a tenth at 180,180 on a scratch layer of the key colour.
     Canvas scratch(512, 384, 0x00FF00u);
@@ -143,7 +143,7 @@ TEST(LiveFrameTest, KeyingIsThePlainKeyAndBlendOfTheFrameAtAFreshPlacement) {
 TEST(LiveKeyerTest, FramesOfferedWhileOneIsKeyedAreDroppedNotQueued) {
     LiveKeyer keyer;
     QSignalSpy keyed(&keyer, &LiveKeyer::keyed);
-    const LiveKeyInput input{plain(QSize(512, 384), kScene), 0x00FF00u, 40, 0x00FF00u};
+    const LiveKeyInput input{plain(QSize(512, 384), kScene), 0x00FF00u, 40, 0x00FF00u, {}};
     EXPECT_TRUE(keyer.offer(cameraFrame(1280, 720), input));
     EXPECT_FALSE(keyer.offer(cameraFrame(1280, 720), input));
     EXPECT_FALSE(keyer.offer(cameraFrame(1280, 720), input));

@@ -100,6 +100,18 @@ TEST(MaskForAlphaTest, TheTripleBlendStepGivesTheAlpha) {
     }
 }
 
+// A photo already cut out keeps its own alpha, even where its colour is the key's.
+TEST(SubjectMatteCutOutTest, APictureWithTransparencyIsItsOwnMatte) {
+    QImage cut(400, 300, QImage::Format_ARGB32);
+    cut.fill(Qt::transparent);
+    QPainter(&cut).fillRect(100, 50, 200, 200, toQColor(kKey));
+    SubjectMatte matte;
+    const QImage result = matte.cutOut(cut, MatteOptions{kKey, 85, {}});
+    ASSERT_EQ(result.size(), cut.size());
+    EXPECT_EQ(qAlpha(result.pixel(10, 10)), 0);
+    EXPECT_EQ(result.pixel(200, 150), qRgba(20, 176, 42, 255));
+}
+
 class SubjectMatteTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -50,7 +50,8 @@ LiveKeyInput LiveKeyController::keyInput() const {
             ? plainBackground(QSize(background.width(), background.height()), now.plainColour)
             : background.image();
     return {std::move(picture), now.keyColour, now.tolerance,
-            controls_.scratch->canvas().backgroundColour()};
+            controls_.scratch->canvas().backgroundColour(),
+            now.matte ? std::optional(now.matteOptions) : std::nullopt};
 }
 
 void LiveKeyController::showFrame(const QImage& frame) {
