@@ -29,7 +29,7 @@ const QImage& cameraFrame() {
 LiveKeyInput keyInput() {
     QImage scene(512, 384, QImage::Format_RGB32);
     QPainter(&scene).fillRect(scene.rect(), QLinearGradient(0, 0, 512, 384));
-    return {imageBytesFromQImage(scene), kKey, 85, kKey};
+    return {imageBytesFromQImage(scene), kKey, 85, kKey, {}};
 }
 
 void BM_KeyLiveFrame1280x720(benchmark::State& state) {

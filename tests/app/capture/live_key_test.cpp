@@ -23,25 +23,9 @@ protected:
         QCoreApplication::processEvents();
     }
     static QImage rgb(const QImage& image) { return image.convertToFormat(QImage::Format_RGB32); }
-};
 
-TEST_F(LiveKeyTest, OffByDefaultTheLivePictureIsTheCamerasOwn) {
-    startWith({QStringLiteral("cam")});
-    ASSERT_NE(keyAction(), nullptr);
-    EXPECT_EQ(keyAction()->text(), QStringLiteral("实时抠像"));
-    EXPECT_TRUE(keyAction()->isCheckable());
-    EXPECT_FALSE(keyAction()->isChecked());
-    EXPECT_EQ(videoArea()->contextMenuPolicy(), Qt::ActionsContextMenu);
-    click(previewButton());
-    EXPECT_EQ(rgb(videoArea()->frame()), rgb(greenBackdropPhoto(640, 480)));
-    EXPECT_FALSE(settingsBytes().contains("sskx"));
-}
-
-TEST_F(LiveKeyTest, TheKeyedLivePictureIsTheCompositeTheShotOfThatFrameGives) {
-    startWith({QStringLiteral("cam")});
-    keyAction()->trigger();
-    EXPECT_TRUE(settingsBytes().contains("sskx=1"));
-    for (const QSize size : {QSize(1280, 720), QSize(640, 480), QSize(512, 384)}) {
+    // A frame of `size` keyed live, then shot: the first composite is the live picture.
+    void expectLiveIsTheShot(QSize size) {
         SCOPED_TRACE(size.width());
         window->state().subject.setPlacement({5, 6, 7, 8});
         click(previewButton());
@@ -63,6 +47,35 @@ TEST_F(LiveKeyTest, TheKeyedLivePictureIsTheCompositeTheShotOfThatFrameGives) {
         EXPECT_EQ(live, rgb(canvas("画板4_预览").content()));
         EXPECT_NE(live.pixelColor(placed.center()), toQColor(kBlue)) << "the person is there";
     }
+};
+
+TEST_F(LiveKeyTest, OffByDefaultTheLivePictureIsTheCamerasOwn) {
+    startWith({QStringLiteral("cam")});
+    ASSERT_NE(keyAction(), nullptr);
+    EXPECT_EQ(keyAction()->text(), QStringLiteral("实时抠像"));
+    EXPECT_TRUE(keyAction()->isCheckable());
+    EXPECT_FALSE(keyAction()->isChecked());
+    EXPECT_EQ(videoArea()->contextMenuPolicy(), Qt::ActionsContextMenu);
+    click(previewButton());
+    EXPECT_EQ(rgb(videoArea()->frame()), rgb(greenBackdropPhoto(640, 480)));
+    EXPECT_FALSE(settingsBytes().contains("sskx"));
+}
+
+TEST_F(LiveKeyTest, TheKeyedLivePictureIsTheCompositeTheShotOfThatFrameGives) {
+    startWith({QStringLiteral("cam")});
+    keyAction()->trigger();
+    EXPECT_TRUE(settingsBytes().contains("sskx=1"));
+    for (const QSize size : {QSize(1280, 720), QSize(640, 480), QSize(512, 384)})
+        expectLiveIsTheShot(size);
+}
+
+// The same with the subject cut out by the matte, grey edges and all.
+TEST_F(LiveKeyTest, CutOutByTheMatteTheLivePictureIsTheCompositeOfTheShotToo) {
+    screenPicture = false;
+    startWith({QStringLiteral("cam")});
+    ASSERT_TRUE(window->state().refinedMatte);
+    keyAction()->trigger();
+    expectLiveIsTheShot(QSize(640, 480));
 }
 
 TEST_F(LiveKeyTest, WithoutAChosenBackgroundThePersonStandsOnThePlainColour) {

@@ -169,4 +169,21 @@ TEST_F(SubjectLoadingTest, APngWithTransparencyIsCutOutByItsAlpha) {
     EXPECT_EQ(preview(230, 230), kRed);
 }
 
+// In the fine cut a photo already cut out keeps its own alpha: even a part in the key colour stays.
+TEST_F(SubjectLoadingTest, InTheFineCutAPngWithTransparencyKeepsItsKeyColouredParts) {
+    window->state().refinedMatte = true;
+    QImage cut(1000, 1000, QImage::Format_ARGB32);
+    cut.fill(QColor(255, 255, 255, 0));
+    QPainter painter(&cut);
+    painter.fillRect(250, 250, 500, 500, toQColor(kRed));
+    painter.fillRect(400, 400, 200, 200, toQColor(kGreen));
+    painter.end();
+    fileDialogs.chosen = photoFile("cut.png", encodedAs(cut, "PNG"));
+    clickLoad();
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(preview(182, 182), kBlue);
+    EXPECT_EQ(preview(210, 210), kRed);
+    EXPECT_EQ(preview(230, 230), kGreen);
+}
+
 } // namespace
