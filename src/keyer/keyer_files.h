@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QString>
 
+#include "imaging/codecs/picture_conversion.h"
+
 // Reading pictures for the keyer and writing its results.
 
 // Why a picture file could not be read.
@@ -22,15 +24,12 @@ struct ReadPicture {
 // bounded by the program's readers.
 ReadPicture readPictureFile(const QString& path);
 
-// Output formats, chosen by a file name's extension.
-enum class OutputFormat { Jpeg, Png, Bitmap, Tiff, Gif };
-
 // The format for the file name's extension (case-insensitive): .jpg .jpeg .png .bmp .tif .tiff
 // .gif; unset for any other.
-std::optional<OutputFormat> outputFormatFor(const QString& fileName);
+std::optional<ConvertedFormat> outputFormatFor(const QString& fileName);
 
 // The picture encoded in `format` (JPEG at quality 92); empty when encoding fails.
-std::vector<std::uint8_t> encodeOutput(const QImage& picture, OutputFormat format);
+std::vector<std::uint8_t> encodeOutput(const QImage& picture, ConvertedFormat format);
 
 // Writes the bytes to `path` through a temporary file in the same folder, renamed into place, so
 // the file is either whole or absent. Without `replace` an existing file is never replaced (the

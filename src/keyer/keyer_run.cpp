@@ -63,12 +63,12 @@ QString refusedExisting(const KeyTask& task, bool force) {
 
 // Writes the picture and, when asked, its matte; a matte that cannot be written takes a newly
 // written picture away again, so a failed task leaves no new file.
-QString writeResults(const KeyTask& task, const KeyedPicture& keyed, OutputFormat format,
+QString writeResults(const KeyTask& task, const KeyedPicture& keyed, ConvertedFormat format,
                      bool force) {
     const std::vector<std::uint8_t> picture = encodeOutput(keyed.composite, format);
     const std::vector<std::uint8_t> alpha = task.alpha.isEmpty()
                                                 ? std::vector<std::uint8_t>()
-                                                : encodeOutput(keyed.alpha, OutputFormat::Png);
+                                                : encodeOutput(keyed.alpha, ConvertedFormat::Png);
     if (picture.empty() || (!task.alpha.isEmpty() && alpha.empty()))
         return QStringLiteral("无法编码输出图片：%1").arg(shownPath(task.output));
     const bool existed = QFileInfo::exists(task.output);
@@ -84,7 +84,7 @@ QString writeResults(const KeyTask& task, const KeyedPicture& keyed, OutputForma
 
 // Keys one picture; the reason it failed, or empty.
 QString runTask(const KeyTask& task, const KeyJob& job) {
-    const std::optional<OutputFormat> format = outputFormatFor(task.output);
+    const std::optional<ConvertedFormat> format = outputFormatFor(task.output);
     if (!format)
         return QStringLiteral("不支持的输出格式（可用 .jpg .jpeg .png .bmp .tif .tiff .gif）：%1")
             .arg(shownPath(task.output));
@@ -125,7 +125,7 @@ QString checkSinglePaths(const KeyerOptions& options) {
         (sameFile(options.alphaPath, options.output) || sameFile(options.alphaPath, options.input)))
         return QStringLiteral("蒙版文件不能与输入或输出文件相同：%1")
             .arg(shownPath(options.alphaPath));
-    if (!options.alphaPath.isEmpty() && outputFormatFor(options.alphaPath) != OutputFormat::Png)
+    if (!options.alphaPath.isEmpty() && outputFormatFor(options.alphaPath) != ConvertedFormat::Png)
         return QStringLiteral("蒙版文件应以 .png 结尾：%1").arg(shownPath(options.alphaPath));
     return {};
 }

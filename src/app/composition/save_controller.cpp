@@ -22,22 +22,6 @@ namespace {
 constexpr int kPrintJpegQuality = 92;
 constexpr int kPrintDotsPerInch = 300;
 
-// The format of a known file ending; nothing for any other.
-std::optional<ConvertedFormat> formatOfSuffix(const QString& suffix) {
-    const QString lower = suffix.toLower();
-    if (lower == u"bmp")
-        return ConvertedFormat::Bmp;
-    if (lower == u"gif")
-        return ConvertedFormat::Gif;
-    if (lower == u"tif" || lower == u"tiff")
-        return ConvertedFormat::Tiff;
-    if (lower == u"png")
-        return ConvertedFormat::Png;
-    if (lower == u"jpg" || lower == u"jpeg")
-        return ConvertedFormat::Jpeg;
-    return std::nullopt;
-}
-
 struct SaveTarget {
     QString path;
     ConvertedFormat format = ConvertedFormat::Jpeg;

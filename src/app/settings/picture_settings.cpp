@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
-#include <QBuffer>
 #include <QComboBox>
 #include <QFile>
-#include <QImageWriter>
 #include <QLabel>
 #include <QPushButton>
 
@@ -14,6 +12,7 @@
 #include "capture/video_source.h"
 #include "core/atomic_file.h"
 #include "core/booth_settings.h"
+#include "imaging/codecs/picture_conversion.h"
 #include "platform/file_dialog_service.h"
 #include "platform/file_filter.h"
 #include "platform/message_service.h"
@@ -28,15 +27,6 @@ constexpr QStringView kPlateDialogFilter =
 // A finished width so large that every photo is decoded whole.
 constexpr int kWholePhotoWidth = 1 << 14;
 const QString kWriteFailed = QStringLiteral("保存失败：无法写入设置文件 pzsz.ini");
-
-std::vector<std::uint8_t> pngBytes(const QImage& image) {
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!QImageWriter(&buffer, "png").write(image))
-        return {};
-    return {png.begin(), png.end()};
-}
 
 } // namespace
 
@@ -122,7 +112,7 @@ void PictureSettings::shootCleanPlate() {
     const QImage plate = emptyBackdrop();
     if (plate.isNull())
         return;
-    const std::vector<std::uint8_t> png = pngBytes(plate);
+    const std::vector<std::uint8_t> png = encodePng(plate);
     if (png.empty() || !writeFileAtomically(platePath(), png)) {
         tell(QStringLiteral("空背景没有保存：无法写入 %1").arg(platePath()));
         return;

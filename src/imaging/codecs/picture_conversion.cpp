@@ -29,31 +29,6 @@ QImage decodeAny(std::span<const std::uint8_t> bytes, ConvertedFormat format) {
     return decodePicture(bytes, PngPolicy::Accept);
 }
 
-std::vector<std::uint8_t> encodePng(const QImage& image) {
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    if (!QImageWriter(&buffer, "png").write(image))
-        return {};
-    return {data.begin(), data.end()};
-}
-
-std::vector<std::uint8_t> encode(const QImage& image, ConvertedFormat format) {
-    switch (format) {
-    case ConvertedFormat::Bmp:
-        return imageBytesFromQImage(image.convertToFormat(QImage::Format_RGB32)).bytes();
-    case ConvertedFormat::Jpeg:
-        return encodeJpeg(image);
-    case ConvertedFormat::Gif:
-        return encodeGif(image);
-    case ConvertedFormat::Tiff:
-        return encodeTiff(image);
-    case ConvertedFormat::Png:
-        return encodePng(image);
-    }
-    return {};
-}
-
 } // namespace
 
 bool convertPicture(std::span<const std::uint8_t> bytes, int format, const QString& outputPath,
@@ -64,7 +39,7 @@ bool convertPicture(std::span<const std::uint8_t> bytes, int format, const QStri
     const QImage image = decodeAny(bytes, converted);
     if (image.isNull())
         return false;
-    std::vector<std::uint8_t> result = encode(image, converted);
+    std::vector<std::uint8_t> result = encodePicture(image, converted);
     if (result.empty())
         return false;
     const QString path = outputPath.trimmed();
@@ -72,4 +47,45 @@ bool convertPicture(std::span<const std::uint8_t> bytes, int format, const QStri
         writeFileAtomically(path, result);
     encoded = std::move(result);
     return true;
+}
+
+std::optional<ConvertedFormat> formatOfSuffix(QStringView suffix) {
+    const QString lower = suffix.toString().toLower();
+    if (lower == u"bmp")
+        return ConvertedFormat::Bmp;
+    if (lower == u"gif")
+        return ConvertedFormat::Gif;
+    if (lower == u"tif" || lower == u"tiff")
+        return ConvertedFormat::Tiff;
+    if (lower == u"png")
+        return ConvertedFormat::Png;
+    if (lower == u"jpg" || lower == u"jpeg")
+        return ConvertedFormat::Jpeg;
+    return std::nullopt;
+}
+
+std::vector<std::uint8_t> encodePng(const QImage& image) {
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    if (!QImageWriter(&buffer, "png").write(image))
+        return {};
+    return {data.begin(), data.end()};
+}
+
+std::vector<std::uint8_t> encodePicture(const QImage& image, ConvertedFormat format,
+                                        int jpegQuality) {
+    switch (format) {
+    case ConvertedFormat::Bmp:
+        return imageBytesFromQImage(image.convertToFormat(QImage::Format_RGB32)).bytes();
+    case ConvertedFormat::Jpeg:
+        return encodeJpeg(image, jpegQuality);
+    case ConvertedFormat::Gif:
+        return encodeGif(image);
+    case ConvertedFormat::Tiff:
+        return encodeTiff(image);
+    case ConvertedFormat::Png:
+        return encodePng(image);
+    }
+    return {};
 }

@@ -1,4 +1,3 @@
-#include <sys/fsuid.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 
 #include "app/gallery/user_thumbnail.h"
 #include "imaging/codecs/jpeg_decoder.h"
+#include "ordinary_user_access.h"
 #include "settings_window_fixture.h"
 
 namespace {
@@ -428,22 +428,6 @@ TEST_F(UserGalleryTest, AFileLockedByAnotherProgramIsNamedAndTheWindowKeepsRunni
     other.closeGallery();
     EXPECT_EQ(rowCount(), 2);
 }
-
-// File permissions as an ordinary user meets them, also when the tests run as the superuser:
-// while it lives, this thread's file accesses are checked as user "nobody" and group "nogroup".
-class OrdinaryUserFileAccess {
-public:
-    OrdinaryUserFileAccess() : group_(setfsgid(kNobody)), user_(setfsuid(kNobody)) {}
-    ~OrdinaryUserFileAccess() {
-        setfsuid(user_);
-        setfsgid(group_);
-    }
-
-private:
-    static constexpr uid_t kNobody = 65534;
-    int group_;
-    int user_;
-};
 
 TEST_F(UserGalleryTest, AReadOnlyGalleryFileIsReportedAndLosesNothing) {
     addPictures(2);
