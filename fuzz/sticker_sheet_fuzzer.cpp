@@ -14,16 +14,18 @@ constexpr std::int64_t kPixelBudget = 256 * 1024;
 
 } // namespace
 
-// Qt loads its fonts and glyph caches at the first text drawn and keeps them: drawn once here so
-// that they are not taken for leaks of the first input.
+// Qt loads its fonts and caches each glyph at the first time it is drawn and keeps them: every
+// glyph a date can show (all ten digits, the dot and a negative year's minus) is drawn once here in
+// each layout's size, so that none is taken for a leak of the input that first shows it.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     startQuietGuiQt();
     QImage picture(8, 6, QImage::Format_RGB32);
     picture.fill(Qt::gray);
     for (int layout = 0; layout < 3; ++layout)
         for (int frame = 0; frame < 3; ++frame)
-            stickerSheet(static_cast<StickerLayout>(layout), static_cast<StickerFrame>(frame),
-                         {picture}, QDate(2026, 12, 16));
+            for (const QDate date : {QDate(2026, 12, 16), QDate(3457, 8, 9), QDate(-1, 1, 1)})
+                stickerSheet(static_cast<StickerLayout>(layout),
+                             static_cast<StickerFrame>(frame), {picture}, date);
     return 0;
 }
 
