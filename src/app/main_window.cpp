@@ -290,10 +290,14 @@ void MainWindow::openHomePage() {
 void MainWindow::openSettings() {
     SettingsWindow settings(environment_, galleryBrowser_, this);
     settings.exec();
-    // A new way of cutting out or a new clean plate shows at once (a new size at the next
-    // finished picture).
-    if (readPictureSettings() && state_.subject.subjectPicture)
-        composition_->rebuildComposite();
+    // A new way of cutting out, a new clean plate or a new finished size shows at once: the
+    // subject is decoded again for a new size.
+    const int finishedWidth = state_.finishedWidth;
+    if (!readPictureSettings() || !state_.subject.subjectPicture)
+        return;
+    if (state_.finishedWidth != finishedWidth)
+        subject_->reloadForFinishedSize();
+    composition_->rebuildComposite();
 }
 
 void MainWindow::refusePrinting() {

@@ -25,6 +25,10 @@ QSize FinalPictureBuilder::sizeFor(int width) {
     return width == 2048 || width == 3072 ? QSize(width, width * 3 / 4) : QSize(kWidth, kHeight);
 }
 
+QRect FinalPictureBuilder::subjectRect(const SubjectState& subject, QSize size) {
+    return size.width() == kWidth ? subject.outputRect() : subject.rectOnWidth(size.width());
+}
+
 ImageBytes FinalPictureBuilder::build(const FinalPictureSources& sources,
                                       FinalPictureLayers* layers) {
     static const SubjectState none;
@@ -34,8 +38,7 @@ ImageBytes FinalPictureBuilder::build(const FinalPictureSources& sources,
     ImageBytes subjectBytes;
     ImageBytes cutMask;
     if (sources.matte) {
-        const QRect rect =
-            size.width() == kWidth ? subject.outputRect() : subject.rectOnWidth(size.width());
+        const QRect rect = subjectRect(subject, size);
         PlacedCutOut cut = placeCutOut(*sources.matte, subject.subjectPicture.image(),
                                        sources.matteOptions, rect, size, sources.keyColour);
         subjectBytes = std::move(cut.colour);

@@ -70,6 +70,8 @@ public:
 
     // The picture's size for a width of 1024, 2048 or 3072 (anything else: 1024 x 768).
     static QSize sizeFor(int width);
+    // Where the subject is drawn on a picture of `size`.
+    static QRect subjectRect(const SubjectState& subject, QSize size);
 
 private:
     // Lays out the background layer anew when its sources changed since the last build.

@@ -91,6 +91,20 @@ QImage cutOutOf(const QImage& photo, const MatteOptions& options) {
 // How many times the layer's area a scaled copy may take before only its visible part is made.
 constexpr qint64 kLargestScaledShare = 4;
 
+// A subject enlarged so far past the layer that only its part on the layer is scaled.
+bool enlargedPastLayer(QRect rect, QSize canvas) {
+    return !rect.isEmpty() && qint64(rect.width()) * rect.height() >
+                                  kLargestScaledShare * qint64(canvas.width()) * canvas.height();
+}
+
+// The size of the working copy the matte is made from first: the picture shrunk to at most
+// kWorkingSide on its longer side.
+QSize workingSize(const QImage& picture) {
+    const double scale = std::min(1.0, double(SubjectMatte::kWorkingSide) /
+                                           std::max(picture.width(), picture.height()));
+    return {std::max(1, int(picture.width() * scale)), std::max(1, int(picture.height() * scale))};
+}
+
 } // namespace
 
 std::uint8_t maskForAlpha(int alpha) {
@@ -98,9 +112,13 @@ std::uint8_t maskForAlpha(int alpha) {
     return masks[static_cast<std::size_t>(std::clamp(alpha, 0, 255))];
 }
 
+bool SubjectMatte::keptFor(const QImage& picture, const MatteOptions& options) const {
+    return pictureKey_ == picture.cacheKey() && options_.keyColour == options.keyColour &&
+           options_.tolerance == options.tolerance && plateKey_ == options.cleanPlate.cacheKey();
+}
+
 void SubjectMatte::keepFor(const QImage& picture, const MatteOptions& options) {
-    if (pictureKey_ == picture.cacheKey() && options_.keyColour == options.keyColour &&
-        options_.tolerance == options.tolerance && plateKey_ == options.cleanPlate.cacheKey())
+    if (keptFor(picture, options))
         return;
     pictureKey_ = picture.cacheKey();
     options_ = options;
@@ -119,8 +137,29 @@ const QImage& SubjectMatte::cutOut(const QImage& picture, const MatteOptions& op
     if (std::max(picture.width(), picture.height()) <= kWorkingSide)
         return cutOutFor(picture, options, picture.size());
     if (full_.isNull())
-        full_ = cutOutOf(boundedPicture(picture), options);
+        full_ = makeFullCutOut(picture, options);
     return full_;
+}
+
+bool SubjectMatte::needsFullCutOut(const QImage& picture, const MatteOptions& options, QRect rect,
+                                   QSize canvas) const {
+    if (picture.isNull() || std::max(picture.width(), picture.height()) <= kWorkingSide)
+        return false;
+    if (keptFor(picture, options) && !full_.isNull())
+        return false;
+    const QSize working = workingSize(picture);
+    return enlargedPastLayer(rect, canvas) || rect.width() > working.width() ||
+           rect.height() > working.height();
+}
+
+QImage SubjectMatte::makeFullCutOut(const QImage& picture, const MatteOptions& options) {
+    return cutOutOf(boundedPicture(picture), options);
+}
+
+void SubjectMatte::adoptFullCutOut(const QImage& picture, const MatteOptions& options, QImage cut) {
+    keepFor(picture, options);
+    if (std::max(picture.width(), picture.height()) > kWorkingSide)
+        full_ = std::move(cut);
 }
 
 const QImage& SubjectMatte::cutOutFor(const QImage& picture, const MatteOptions& options,
@@ -129,11 +168,8 @@ const QImage& SubjectMatte::cutOutFor(const QImage& picture, const MatteOptions&
     if (picture.isNull())
         return none;
     keepFor(picture, options);
-    const double scale =
-        std::min(1.0, double(kWorkingSide) / std::max(picture.width(), picture.height()));
-    const QSize working(std::max(1, int(picture.width() * scale)),
-                        std::max(1, int(picture.height() * scale)));
-    const bool small = scale >= 1.0; // the working copy is the picture itself
+    const QSize working = workingSize(picture);
+    const bool small = working == picture.size(); // the working copy is the picture itself
     if (!small && (size.width() > working.width() || size.height() > working.height()))
         return cutOut(picture, options);
     if (working_.isNull()) {
@@ -174,8 +210,7 @@ PlacedCutOut placeCutOut(SubjectMatte& matte, const QImage& picture, const Matte
     const QRect visible = rect.intersected(QRect(QPoint(0, 0), canvas));
     // A subject enlarged far past the layer: only the part on the layer is scaled, so the copy
     // stays within the layer's size.
-    if (!rect.isEmpty() && qint64(rect.width()) * rect.height() >
-                               kLargestScaledShare * qint64(canvas.width()) * canvas.height()) {
+    if (enlargedPastLayer(rect, canvas)) {
         const QImage& cut = matte.cutOut(picture, options);
         if (visible.isEmpty() || cut.isNull())
             return place({}, {});

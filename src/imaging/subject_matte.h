@@ -42,6 +42,17 @@ public:
     // The cut-out scaled smoothly to `size`; null layers for a null picture or an empty size.
     const Layers& layersAt(const QImage& picture, const MatteOptions& options, QSize size);
 
+    // Whether placing the picture at `rect` on a `canvas`-sized layer (placeCutOut) would first
+    // make the cut-out at the picture's own resolution: the slow step (a second or more for a
+    // camera photo), which makeFullCutOut can take off the calling thread.
+    bool needsFullCutOut(const QImage& picture, const MatteOptions& options, QRect rect,
+                         QSize canvas) const;
+    // The cut-out at the picture's own resolution (within kMaxPixels), made from the arguments
+    // alone, so any thread may call it.
+    static QImage makeFullCutOut(const QImage& picture, const MatteOptions& options);
+    // Keeps a cut-out makeFullCutOut made of this picture with these options.
+    void adoptFullCutOut(const QImage& picture, const MatteOptions& options, QImage cut);
+
 private:
     struct Scaled {
         QSize size;
@@ -49,6 +60,7 @@ private:
     };
     // Forgets what was made for another picture or other options.
     void keepFor(const QImage& picture, const MatteOptions& options);
+    bool keptFor(const QImage& picture, const MatteOptions& options) const;
 
     qint64 pictureKey_ = 0;
     MatteOptions options_;

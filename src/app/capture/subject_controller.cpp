@@ -86,6 +86,17 @@ bool SubjectController::adopt(SubjectFile file, const QString& path) {
     return true;
 }
 
+void SubjectController::reloadForFinishedSize() {
+    SubjectState& subject = state_.subject;
+    if (subjectFilePath_.isEmpty() || !subject.subjectPicture)
+        return;
+    SubjectFile file = ::loadSubjectFile(subjectFilePath_, state_.finishedWidth);
+    if (!file.isLoaded() || file.naturalSize != QSize(subject.subjectWidth, subject.subjectHeight))
+        return;
+    releasePicture(subject.subjectPicture);
+    subject.subjectPicture = std::move(file.picture);
+}
+
 bool SubjectController::freshPlacement(bool loaded) {
     if (!loaded)
         return false;

@@ -43,6 +43,11 @@ public:
     // The same for a camera shot already read: `bitmap` holds the bytes of the file at `path`.
     bool loadFreshShot(const QString& path, std::span<const std::uint8_t> bitmap);
 
+    // Decodes the subject's file again at the size the finished picture now asks for, keeping
+    // the placement (after the finished size changed in the settings). Keeps the subject as it
+    // is, without a message, when the file can no longer be read or now holds another picture.
+    void reloadForFinishedSize();
+
     // The file the subject was last loaded from.
     const QString& subjectFilePath() const { return subjectFilePath_; }
 

@@ -9,6 +9,7 @@
 
 #include "app/booth_state.h"
 #include "app/composition/booth_composition.h"
+#include "app/composition/full_matte.h"
 #include "app/composition/preview_window.h"
 #include "imaging/final_picture.h"
 #include "widgets/animation_box_widget.h"
@@ -33,7 +34,9 @@ void PreviewController::showPreview() {
     bool kept = false;
     {
         ImageBytes retouched;
-        PreviewWindow preview(builder_, sources(retouched), controls_.window);
+        const FinalPictureSources from = sources(retouched);
+        prepareFullMatte(controls_.window, from);
+        PreviewWindow preview(builder_, from, controls_.window);
         if (openingPress_)
             preview.setOpeningPress(*std::exchange(openingPress_, std::nullopt));
         controls_.overlay->box().deleteAllObjects();
@@ -53,7 +56,9 @@ ImageBytes PreviewController::finishedPicture() {
     if (keptPictureIsCurrent())
         return ImageBytes(state_.lastPreviewPicture);
     ImageBytes retouched;
-    return builder_.build(sources(retouched));
+    const FinalPictureSources from = sources(retouched);
+    prepareFullMatte(controls_.window, from);
+    return builder_.build(from);
 }
 
 ImageBytes PreviewController::finishedPictureWith(const SubjectState& subject) {
@@ -65,6 +70,7 @@ ImageBytes PreviewController::finishedPictureWith(const SubjectState& subject) {
     SubjectMatte matte;
     if (s.matte)
         s.matte = &matte;
+    prepareFullMatte(controls_.window, s);
     return builder_.build(s);
 }
 

@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 #include "app/gallery/gallery_browser.h"
-#include "app/settings/background_task.h"
+#include "app/background_task.h"
 #include "app/settings/gallery_failure_text.h"
 #include "app/settings/user_gallery_strip.h"
 #include "app/settings/user_picture_file.h"

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -191,6 +192,50 @@ TEST_F(PrintDefaultsTest, SettingsWindowChoiceIsUsedWhenItCloses) {
     });
     EXPECT_EQ(window->state().cleanPlate.size(), QSize(400, 300));
     EXPECT_EQ(window->composition().settings().matte, nullptr) << "still 标准";
+}
+
+// A photo larger than the matte's working copy: choosing another finished size decodes it again
+// for that size, keeping its placement, and the print-size cut-out is made while the window
+// thread goes on.
+TEST_F(PrintDefaultsTest, NewFinishedSizeDecodesTheSubjectAgainAndCutsItOutOffTheWindowThread) {
+    const auto chooseSize = [this](int index) {
+        changeSettings([index](SettingsWindow& settings) {
+            auto* size = settings.findChild<QComboBox*>(QStringLiteral("组合框_成品尺寸"));
+            size->setCurrentIndex(index);
+            emit size->activated(index);
+        });
+    };
+    chooseSize(0);
+    ASSERT_EQ(window->state().finishedWidth, 1024);
+    QImage photo(4000, 3000, QImage::Format_RGB32);
+    photo.fill(toQColor(kKey));
+    QPainter(&photo).fillRect(1400, 800, 1200, 2200, toQColor(kRed));
+    fileDialogs.chosen = folder.filePath(QStringLiteral("guest.png"));
+    ASSERT_TRUE(photo.save(fileDialogs.chosen, "png"));
+    control<QPushButton>(*window, "按钮_加载")->click();
+    SubjectState& subject = window->state().subject;
+    ASSERT_EQ(subject.subjectPicture.image().size(), QSize(1600, 1200));
+    subject.offsetX = 12;
+
+    chooseSize(1);
+    EXPECT_EQ(subject.subjectPicture.image().size(), QSize(3200, 2400));
+    EXPECT_EQ(subject.offsetX, 12) << "the placement is kept";
+
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(1);
+    const QImage saved(saveAs(QStringLiteral("print.jpg")));
+    EXPECT_GT(ticks, 0) << "the window thread handled its timers while the photo was cut out";
+    ASSERT_EQ(saved.size(), QSize(2048, 1536));
+    // The red of the photo at its place ((180 + 12, 180) working pixels, a tenth of its size,
+    // four times over), the blue scene where the photo shows its backdrop.
+    EXPECT_LE(std::abs(saved.pixelColor(768 + 800, 720 + 720).red() - 230), 8);
+    EXPECT_LE(std::abs(saved.pixelColor(768 + 100, 720 + 100).blue() - 200), 8);
+
+    ticks = 0;
+    EXPECT_EQ(QImage(saveAs(QStringLiteral("again.jpg"))).size(), QSize(2048, 1536));
+    EXPECT_EQ(ticks, 0) << "the cut-out made for the first save is kept";
 }
 
 } // namespace

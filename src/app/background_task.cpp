@@ -1,4 +1,4 @@
-#include "app/settings/background_task.h"
+#include "app/background_task.h"
 
 #include <memory>
 
