@@ -36,6 +36,7 @@ if [ "$sanitize" -eq 1 ]; then
     # Set for the build too: it runs the test programs to list their tests.
     export ASAN_OPTIONS="detect_leaks=1"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+    export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp"
 fi
 
 # The failing tests' status lines (skipped ones are in the summary) with the end of their output (the last 60 lines each), then
