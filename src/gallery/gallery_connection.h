@@ -113,6 +113,7 @@ public:
     GalleryFailure lastFailure() const { return lastFailure_; }
     qint64 lastInsertId() const;
     void setBusyTimeout(int milliseconds);
+    int busyTimeout() const { return busyTimeoutMs_; }
     static constexpr int kDefaultBusyTimeoutMs = 3000;
     GalleryVersion contentVersion();
 
@@ -154,3 +155,19 @@ qint64 columnInteger(const QVariant& value);
 // A new gallery file with an empty table `tpsj`; false (nothing written) when the path already
 // exists or cannot be created.
 bool createGalleryFile(const QString& path);
+
+// Sets a connection's busy timeout for a scope and puts back the one it had at the scope's end.
+class ScopedBusyTimeout {
+public:
+    ScopedBusyTimeout(GalleryConnection& connection, int milliseconds)
+        : connection_(connection), before_(connection.busyTimeout()) {
+        connection_.setBusyTimeout(milliseconds);
+    }
+    ~ScopedBusyTimeout() { connection_.setBusyTimeout(before_); }
+    ScopedBusyTimeout(const ScopedBusyTimeout&) = delete;
+    ScopedBusyTimeout& operator=(const ScopedBusyTimeout&) = delete;
+
+private:
+    GalleryConnection& connection_;
+    int before_;
+};

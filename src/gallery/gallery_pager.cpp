@@ -66,17 +66,18 @@ bool GalleryPager::idsAreCurrent() {
     return idsVersion_.opening >= 0 && connection_.contentVersion() == idsVersion_;
 }
 
-void GalleryPager::findPageStart(int page) {
+bool GalleryPager::findPageStart(int page) {
     if (page <= 1) {
         resetPosition();
-        return;
+        return true;
     }
     if (!idsAreCurrent() && !readIds())
-        return;
+        return false;
     if (ids_.empty())
-        return;
+        return true;
     const qint64 rowsBefore = std::min<qint64>(qint64{kPageSize} * (page - 1), ids_.size());
     pageStart_ = QString::number(ids_[static_cast<std::size_t>(rowsBefore - 1)]);
+    return true;
 }
 
 bool GalleryPager::refreshPageCount() {
@@ -140,8 +141,8 @@ void GalleryPager::storeMissingThumbnails(int rows, const QString& pictureKey) {
     }
     if (made.empty())
         return;
-    connection_.setBusyTimeout(0);
     {
+        const ScopedBusyTimeout noWait(connection_, 0);
         GalleryTransaction transaction(connection_);
         bool stored = transaction.isActive();
         for (std::size_t n = 0; stored && n < made.size(); ++n) {
@@ -152,7 +153,6 @@ void GalleryPager::storeMissingThumbnails(int rows, const QString& pictureKey) {
         if (stored)
             transaction.commit();
     }
-    connection_.setBusyTimeout(GalleryConnection::kDefaultBusyTimeoutMs);
 }
 
 const GalleryRow& GalleryPager::row(int slot) const {

@@ -59,9 +59,12 @@ public:
     const QString& pageStart() const { return pageStart_; }
     // Page 1 starts after ID 0.
     void resetPosition() { pageStart_ = QStringLiteral("0"); }
+    // Puts back a page start pageStart() gave.
+    void setPageStart(const QString& start) { pageStart_ = start; }
     // The page start of `page`: the ID of the last row before it (page 1 and below: "0"). Past
-    // the last row it is the last ID there is.
-    void findPageStart(int page);
+    // the last row it is the last ID there is. False when the file's IDs could not be read (the
+    // page start is then left as it was).
+    bool findPageStart(int page);
 
     // Reads the file's IDs and counts them into whole pages (a part page counts as one). A
     // failed read keeps the page count it had and returns false.

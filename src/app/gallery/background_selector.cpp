@@ -7,6 +7,7 @@
 #include "app/booth_state.h"
 #include "app/captions.h"
 #include "app/composition/booth_composition.h"
+#include "app/gallery/gallery_without_blocking.h"
 #include "gallery/gallery_pager.h"
 #include "imaging/codecs/picture_decoder.h"
 #include "imaging/picture_handle.h"
@@ -36,16 +37,27 @@ BackgroundSelector::BackgroundSelector(const BackgroundControls& controls, Galle
 }
 
 void BackgroundSelector::selectBackground(int slot) {
-    for (int other = 1; other <= static_cast<int>(controls_.thumbnails.size()); ++other)
-        controls_.thumbnails.at(other - 1)->setBorderStyle(other == slot ? PictureBox::Raised3D
-                                                                         : PictureBox::SingleLine);
     const GalleryType type = controls_.userGallery->isChecked()   ? GalleryType::User
                              : controls_.doubleLayer->isChecked() ? GalleryType::DoubleLayer
                                                                   : GalleryType::SingleLayer;
     const int category = controls_.categories->currentData().toInt();
     // A slot showing a stored thumbnail: the background is made from the picture itself, and the
-    // slot holds it for the finished picture.
-    const GalleryRow& row = pager_.readWholePicture(slot, type, category);
+    // slot holds it for the finished picture. While another program keeps the file locked, the
+    // background stays as it was.
+    const GalleryRow* read = nullptr;
+    const GalleryFailure failure =
+        runWithoutBlocking(controls_.thumbnails.front()->window(), pager_.connection(), [&] {
+            read = &pager_.readWholePicture(slot, type, category);
+            return !read->thumbnail.empty() && read->picture.empty()
+                       ? pager_.connection().lastFailure()
+                       : GalleryFailure::None;
+        });
+    if (failure == GalleryFailure::Busy)
+        return;
+    const GalleryRow& row = *read;
+    for (int other = 1; other <= static_cast<int>(controls_.thumbnails.size()); ++other)
+        controls_.thumbnails.at(other - 1)->setBorderStyle(other == slot ? PictureBox::Raised3D
+                                                                         : PictureBox::SingleLine);
     if (!row.thumbnail.empty() && !row.picture.empty())
         controls_.thumbnails.at(slot - 1)->setOriginalPicture(row.picture);
     applyBackground(row, type == GalleryType::User);

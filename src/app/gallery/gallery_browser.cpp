@@ -8,6 +8,7 @@
 
 #include "app/captions.h"
 #include "app/gallery/user_thumbnail.h"
+#include "app/settings/gallery_failure_text.h"
 #include "core/booth_settings.h"
 #include "core/number_text.h"
 #include "platform/message_service.h"
@@ -16,7 +17,8 @@
 GalleryBrowser::GalleryBrowser(const GalleryStripControls& controls,
                                const AppEnvironment& environment, GalleryPager& pager,
                                QObject* parent)
-    : QObject(parent), controls_(controls), environment_(environment), pager_(pager) {
+    : QObject(parent), controls_(controls), environment_(environment), pager_(pager),
+      reads_(controls.window, pager) {
     pager_.setThumbnailMaker(userThumbnailOf);
     pager_.setThumbnailCheck(isUsableUserThumbnail);
     connectControls();
@@ -26,8 +28,21 @@ template <class Action> void GalleryBrowser::exclusively(Action action) {
     if (busy_)
         return;
     busy_ = true;
+    reads_.startOperation();
+    const QString pageStart = pager_.pageStart();
     action();
     busy_ = false;
+    if (!reads_.endOperation())
+        return;
+    // The strip still shows the page it showed: the position and the buttons follow it again.
+    pager_.setPageStart(pageStart);
+    updateUserGalleryButtons();
+    environment_.messages->information(controls_.window, QStringLiteral("提示"),
+                                       galleryFailureText(GalleryFailure::Busy));
+}
+
+void GalleryBrowser::findPageStart(int page) {
+    reads_.findPageStart(page);
 }
 
 void GalleryBrowser::connectControls() {
@@ -127,7 +142,7 @@ void GalleryBrowser::selectCategory(int index) {
         // Rows of the file shown before never stay beside the new file's rows.
         if (type != GalleryType::User)
             emptySlots();
-        pager_.connection().openGallery(environment_.runFile(galleryFileName(type, index)));
+        reads_.openGallery(environment_.runFile(galleryFileName(type, index)));
         refreshPageCount();
         showGalleryPage(1);
     }
@@ -139,14 +154,16 @@ void GalleryBrowser::selectCategory(int index) {
 }
 
 void GalleryBrowser::refreshPageCount() {
-    if (pager_.refreshPageCount())
+    if (reads_.refreshPageCount())
         controls_.totalPages->setText(QString::number(pager_.totalPages()));
 }
 
 // Rows past the last one read keep what their slots showed.
 void GalleryBrowser::showGalleryPage(int page) {
+    const int read = reads_.readPage(galleryType(), categoryIndex());
+    if (reads_.lockedOut())
+        return; // the page shown stays, and so does its number
     controls_.currentPage->setText(QString::number(page));
-    const int read = pager_.readPage(galleryType(), categoryIndex());
     for (int slot = 1; slot <= read; ++slot) {
         const GalleryRow& row = pager_.row(slot);
         controls_.names.at(slot - 1)->setText(row.name);
@@ -242,8 +259,7 @@ void GalleryBrowser::refreshUserGallery() {
         // A gallery file the settings window made after the strip chose the gallery opens now.
         const int category = categoryIndex();
         if (!pager_.connection().isOpen() && category >= 1)
-            pager_.connection().openGallery(
-                environment_.runFile(galleryFileName(GalleryType::User, category)));
+            reads_.openGallery(environment_.runFile(galleryFileName(GalleryType::User, category)));
         if (controls_.currentPage->text() == controls_.totalPages->text())
             emptySlots();
         refreshPageCount();

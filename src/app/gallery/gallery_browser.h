@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "app/app_environment.h"
+#include "app/gallery/unblocked_pager_reads.h"
 #include "gallery/gallery_files.h"
 #include "gallery/gallery_pager.h"
 
@@ -58,7 +59,7 @@ public:
     void selectCategory(int index);
     void refreshPageCount();
     void showGalleryPage(int page);
-    void findPageStart(int page) { pager_.findPageStart(page); }
+    void findPageStart(int page);
     void showFirstPage();
     void showPreviousPage();
     void showNextPage();
@@ -84,7 +85,8 @@ public:
 
 private:
     void connectControls();
-    // Runs one operation unless another is running.
+    // Runs one operation unless another is running; says so when another program's lock kept
+    // the gallery file from being read.
     template <class Action> void exclusively(Action action);
     int currentPage() const;
     void rememberCategory(int index);
@@ -93,5 +95,6 @@ private:
     GalleryStripControls controls_;
     const AppEnvironment& environment_;
     GalleryPager& pager_;
+    UnblockedPagerReads reads_;
     bool busy_ = false;
 };

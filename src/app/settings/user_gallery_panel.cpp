@@ -4,8 +4,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/gallery/gallery_browser.h"
 #include "app/background_task.h"
+#include "app/gallery/gallery_browser.h"
+#include "app/gallery/gallery_without_blocking.h"
 #include "app/settings/gallery_failure_text.h"
 #include "app/settings/user_gallery_strip.h"
 #include "app/settings/user_picture_file.h"
@@ -82,19 +83,9 @@ void UserGalleryPanel::tellFailure(const char* what, GalleryFailure failure) {
     tell(QString::fromUtf8(what) + QStringLiteral("：") + galleryFailureText(failure));
 }
 
-// A gallery change first runs on the window thread without waiting for another program's lock.
-// When the file is locked it runs again on a worker thread, waiting the usual time, under the
-// progress dialog: the window keeps painting and never freezes on the lock.
+// A gallery change never waits on the window thread for another program's lock.
 GalleryFailure UserGalleryPanel::withoutBlocking(const std::function<GalleryFailure()>& change) {
-    GalleryConnection& connection = pager_.connection();
-    connection.setBusyTimeout(0);
-    GalleryFailure failure = change();
-    connection.setBusyTimeout(GalleryConnection::kDefaultBusyTimeoutMs);
-    if (failure == GalleryFailure::Busy)
-        runBackgroundTask(
-            controls_.window, QStringLiteral("图库文件正被其他程序使用，正在等待……"),
-            [&] { failure = change(); }, std::chrono::milliseconds(0));
-    return failure;
+    return runWithoutBlocking(controls_.window, pager_.connection(), change);
 }
 
 // Why the user gallery could not be opened on this window's connection, or None.

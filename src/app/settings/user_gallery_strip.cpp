@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "app/gallery/user_thumbnail.h"
+#include "app/settings/gallery_failure_text.h"
 #include "core/number_text.h"
 #include "platform/message_service.h"
 #include "widgets/picture_box.h"
@@ -19,7 +20,8 @@ constexpr int kUserCategory = 1;
 UserGalleryStrip::UserGalleryStrip(const UserGalleryStripControls& controls,
                                    const AppEnvironment& environment, GalleryPager& pager,
                                    QObject* parent)
-    : QObject(parent), controls_(controls), environment_(environment), pager_(pager) {
+    : QObject(parent), controls_(controls), environment_(environment), pager_(pager),
+      reads_(controls.window, pager) {
     pager_.setThumbnailMaker(userThumbnailOf);
     pager_.setThumbnailCheck(isUsableUserThumbnail);
     connectControls();
@@ -36,8 +38,13 @@ void UserGalleryStrip::connectControls() {
     };
     for (const auto& [button, action] : actions)
         connect(button, &QPushButton::clicked, this, [this, action] {
-            if (!locked_)
-                (this->*action)();
+            if (locked_)
+                return;
+            reads_.startOperation();
+            (this->*action)();
+            if (reads_.endOperation())
+                environment_.messages->information(controls_.window, QStringLiteral("提示"),
+                                                   galleryFailureText(GalleryFailure::Busy));
         });
     for (int slot = 1; slot <= kSlotCount; ++slot) {
         PictureBox* box = c.thumbnails.at(slot - 1);
@@ -50,14 +57,14 @@ void UserGalleryStrip::connectControls() {
 }
 
 void UserGalleryStrip::refreshUserPageCount() {
-    if (pager_.refreshPageCount())
+    if (reads_.refreshPageCount())
         controls_.totalPages->setText(QString::number(pager_.totalPages()));
 }
 
 // Slots past the last row read keep what they showed.
 void UserGalleryStrip::showUserPage(int page) {
     controls_.currentPage->setText(QString::number(page));
-    const int read = pager_.readPage(GalleryType::User, kUserCategory);
+    const int read = reads_.readPage(GalleryType::User, kUserCategory);
     for (int slot = 1; slot <= read; ++slot) {
         const GalleryRow& row = pager_.row(slot);
         controls_.names.at(slot - 1)->setText(row.name);

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "app/app_environment.h"
+#include "app/gallery/unblocked_pager_reads.h"
 #include "gallery/gallery_pager.h"
 
 class PictureBox;
@@ -42,7 +43,7 @@ public:
 
     void refreshUserPageCount();
     void showUserPage(int page);
-    void findUserPageStart(int page) { pager_.findPageStart(page); }
+    void findUserPageStart(int page) { reads_.findPageStart(page); }
     void showUserFirstPage();
     void showUserPreviousPage();
     void showUserNextPage();
@@ -72,6 +73,7 @@ private:
     UserGalleryStripControls controls_;
     const AppEnvironment& environment_;
     GalleryPager& pager_;
+    UnblockedPagerReads reads_;
     QString selectedName_;
     bool locked_ = false;
 };

@@ -1,4 +1,5 @@
 #include "gallery_window_fixture.h"
+#include "window_thread_watch.h"
 
 namespace {
 
@@ -221,6 +222,38 @@ TEST_F(BrowserTest, TheStripStartsOnTheCategoryUsedLast) {
     window = start();
     EXPECT_EQ(control<QComboBox>(*window, "组合框_图库选择")->currentIndex(), 0);
     EXPECT_EQ(shown(), "00000");
+}
+
+// Another program holds the user gallery with an exclusive lock: paging and choosing a picture
+// wait off the window thread under the progress dialog, then say why nothing changed, and the
+// background stays as it was; once the lock is let go, paging goes on.
+TEST_F(BrowserTest, AUserGalleryLockedByAnotherProgramNeverStallsTheStrip) {
+    writeGallery(GalleryType::User, 1, 12);
+    chooseType("单选框_用户图库");
+    chooseCategory(1);
+    chooseCategory(1); // the page now comes from the thumbnails stored by the first reading
+    ASSERT_EQ(label("透明标签_总页"), QStringLiteral("3"));
+    ASSERT_TRUE(pager().row(2).picture.empty());
+    const std::vector<std::uint8_t> background = window->state().backgroundPicture;
+    GalleryConnection other;
+    ASSERT_TRUE(other.openGallery(runFile(galleryFileName(GalleryType::User, 1))));
+    ASSERT_TRUE(other.runStatement(QStringLiteral("begin exclusive")));
+    messages.shown.clear();
+    {
+        WindowThreadWatch watch;
+        click("按钮_下一页");
+        QTest::mouseClick(slot(2), Qt::LeftButton);
+        EXPECT_LT(watch.longestStall(), 1000);
+        EXPECT_TRUE(watch.progressShown());
+    }
+    ASSERT_EQ(messages.shown.size(), 1u) << "one message for the click, none for the thumbnail";
+    EXPECT_EQ(messages.shown[0].text, QStringLiteral("图库文件正被其他程序使用"));
+    EXPECT_EQ(window->state().backgroundPicture, background);
+
+    ASSERT_TRUE(other.runStatement(QStringLiteral("commit")));
+    click("按钮_下一页");
+    EXPECT_EQ(names(), (QStringList{"6", "7", "8", "9", "10"}));
+    EXPECT_EQ(messages.shown.size(), 1u);
 }
 
 } // namespace
