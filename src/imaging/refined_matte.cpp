@@ -154,6 +154,25 @@ float gateCosine(const QImage& rgb, const Rgb& key, const Sampler& samples) {
     return std::cos(std::min(angle, 1.5f));
 }
 
+// The least lead a pixel of the backdrop has: half the lead of the dimmest tenth of the border's
+// pixels within the key's angle. Dark clothes can lie within the angle (a dark blue cloth points
+// the way a blue backdrop does) but lead by far less than any part of the backdrop.
+float leastBackdropLead(const QImage& rgb, const Rgb& key, float cosine, const Sampler& samples) {
+    const int band = std::max(1, std::min(rgb.width(), rgb.height()) / 20);
+    const int screen = leadingChannel(key);
+    std::vector<float> leads;
+    samples.each(nullptr, [&](int x, int y, const Rgb& c, const Rgb&) {
+        if ((x < band || y < band || x >= rgb.width() - band || y >= rgb.height() - band) &&
+            cosineBetween(c, key) >= cosine && leadOf(c, screen) > 0)
+            leads.push_back(leadOf(c, screen));
+    });
+    if (leads.empty())
+        return 0;
+    auto tenth = leads.begin() + static_cast<std::ptrdiff_t>(leads.size() / 10);
+    std::nth_element(leads.begin(), tenth, leads.end());
+    return 0.5f * *tenth;
+}
+
 // The scaled clean plate (RGB32 of the photo's size), or null.
 QImage platedTo(const QImage& plate, QSize size) {
     if (plate.isNull())
@@ -192,8 +211,9 @@ Backdrop measureBackdrop(const QImage& rgb, const Rgb& key, const QImage& plate)
     const Sampler samples(rgb);
     const float cosine = gateCosine(rgb, key, samples);
     const int screen = leadingChannel(key);
+    const float least = std::max(leastBackdropLead(rgb, key, cosine, samples), 0.0f);
     const auto nearKey = [&](const Rgb& c) {
-        return cosineBetween(c, key) >= cosine && leadOf(c, screen) > 0;
+        return cosineBetween(c, key) >= cosine && leadOf(c, screen) > least;
     };
     const BackdropLight loose(fieldOf(rgb, plate, samples, nullptr, key,
                                       [&](const Rgb& c, const Rgb&) { return nearKey(c); }),
