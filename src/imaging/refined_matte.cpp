@@ -279,17 +279,20 @@ float lumaNoise(const QImage& rgb, const Backdrop& backdrop) {
     return std::max(0.25f, robustSpread(steps) / std::sqrt(2.0f));
 }
 
-// The subject's own colours, measured in blocks whose samples are all at least `least` alpha
-// (inside the subject) and spread from there.
-ColourField subjectColours(const QImage& rgb, const std::uint8_t* alpha, std::uint8_t least) {
+// The subject's own lead (its colour difference), measured in blocks whose samples are all at
+// least `least` alpha (inside the subject) and spread from there: the field holds the mean lead
+// and the mean squared lead of each block.
+ColourField subjectLeads(const QImage& rgb, const std::uint8_t* alpha, std::uint8_t least,
+                         int screen) {
     const Sampler samples(rgb);
     ColourField field(rgb.width(), rgb.height(), blockSize(rgb));
     std::vector<char> seeThrough(static_cast<std::size_t>(field.columns()) * field.rows(), 0);
     samples.each(nullptr, [&](int x, int y, const Rgb& c, const Rgb&) {
         const int bx = x / field.block();
         const int by = y / field.block();
+        const float lead = leadOf(c, screen);
         if (alpha[static_cast<std::size_t>(y) * rgb.width() + x] >= least)
-            field.add(bx, by, c[0], c[1], c[2]);
+            field.add(bx, by, lead, lead * lead, 0.0f);
         else
             seeThrough[static_cast<std::size_t>(by) * field.columns() + bx] = 1;
     });
@@ -297,22 +300,29 @@ ColourField subjectColours(const QImage& rgb, const std::uint8_t* alpha, std::ui
         for (int bx = 0; bx < field.columns(); ++bx)
             if (seeThrough[static_cast<std::size_t>(by) * field.columns() + bx])
                 field.forget(bx, by);
-    field.finish(1.0f, Rgb{0, 0, 0});
+    field.finish(1.0f, Rgb{-1.0f, 1.0f, 0.0f});
     return field;
 }
 
-// The subject's own lead along a row (none where it has none).
-void ownLeadRow(const ColourField& subject, int y, int screen, RowColours& colours,
-                std::vector<float>& own) {
-    subject.row(y, colours.red.data(), colours.green.data(), colours.blue.data());
-    for (std::size_t x = 0; x < own.size(); ++x)
-        own[x] = std::max(0.0f, leadOf(colours.at(int(x)), screen));
+// The most the subject leads by of its own: a cloth's texture spreads its lead around the mean,
+// and the whole of that spread (kOwnSpread standard deviations) is the cloth's.
+constexpr float kOwnSpread = 1.0f;
+
+float ownLeadOf(float mean, float meanSquare) {
+    return std::max(0.0f, mean + kOwnSpread * std::sqrt(std::max(meanSquare - mean * mean, 0.0f)));
 }
 
-bool anyOwnLead(const ColourField& subject, int screen) {
+// The subject's own lead along a row (none where it has none).
+void ownLeadRow(const ColourField& subject, int y, RowColours& scratch, std::vector<float>& own) {
+    subject.row(y, scratch.red.data(), scratch.green.data(), scratch.blue.data());
+    for (std::size_t x = 0; x < own.size(); ++x)
+        own[x] = ownLeadOf(scratch.red[x], scratch.green[x]);
+}
+
+bool anyOwnLead(const ColourField& subject) {
     for (int by = 0; by < subject.rows(); ++by)
         for (int bx = 0; bx < subject.columns(); ++bx)
-            if (leadOf(subject.at(bx, by), screen) > 0)
+            if (ownLeadOf(subject.at(bx, by)[0], subject.at(bx, by)[1]) > 0)
                 return true;
     return false;
 }
@@ -360,7 +370,7 @@ QImage keySubject(const QImage& photo, const MatteOptions& options) {
             backdrop.light.row(y, light);
             filter.row(y, lead.data());
             if (subjectField)
-                ownLeadRow(*subjectField, y, backdrop.screen, colours, own);
+                ownLeadRow(*subjectField, y, colours, own);
             mk::alphaRow(lead.data(), own.data(), light.view(), width, backdrop.screen, ramp,
                          alpha.get() + std::size_t(y) * width);
         }
@@ -369,15 +379,15 @@ QImage keySubject(const QImage& photo, const MatteOptions& options) {
     // Clothes with some of the backdrop's colour in them: where the subject measured in its
     // inside leads in the backdrop's channel, that lead is its own, and opaque. Measured where
     // at least three quarters opaque, beyond the reach of see-through parts.
-    const ColourField subject = subjectColours(rgb, alpha.get(), 191);
-    if (anyOwnLead(subject, backdrop.screen)) {
+    const ColourField subject = subjectLeads(rgb, alpha.get(), 191, backdrop.screen);
+    if (anyOwnLead(subject)) {
         subjectField = &subject;
         alphaPass();
     }
     QImage matte(rgb.size(), QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < rgb.height(); ++y) {
         backdrop.light.row(y, light);
-        ownLeadRow(subject, y, backdrop.screen, colours, own);
+        ownLeadRow(subject, y, colours, own);
         mk::unmixRow(reinterpret_cast<const std::uint32_t*>(rgb.constScanLine(y)), light.view(),
                      alpha.get() + std::size_t(y) * width, own.data(), width, backdrop.screen,
                      reinterpret_cast<std::uint32_t*>(matte.scanLine(y)));
