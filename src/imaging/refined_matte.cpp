@@ -379,9 +379,12 @@ QImage keySubject(const QImage& photo, const MatteOptions& options) {
     // Clothes with some of the backdrop's colour in them: where the subject measured in its
     // inside leads in the backdrop's channel, that lead is its own, and opaque. Measured where
     // at least three quarters opaque, beyond the reach of see-through parts.
-    const ColourField subject = subjectLeads(rgb, alpha.get(), 191, backdrop.screen);
+    ColourField subject = subjectLeads(rgb, alpha.get(), 191, backdrop.screen);
     if (anyOwnLead(subject)) {
         subjectField = &subject;
+        alphaPass();
+        // Once more: cloth the first pass left see-through is measured now.
+        subject = subjectLeads(rgb, alpha.get(), 191, backdrop.screen);
         alphaPass();
     }
     QImage matte(rgb.size(), QImage::Format_ARGB32_Premultiplied);
