@@ -173,12 +173,74 @@ float leastBackdropLead(const QImage& rgb, const Rgb& key, float cosine, const S
     return 0.5f * *tenth;
 }
 
-// The scaled clean plate (RGB32 of the photo's size), or null.
+// The plate's noise, one standard deviation a channel: the spread of the steps between
+// neighbours along rows (the light's slow changes take no part), over the square root of two.
+std::array<int, 3> plateNoise(const QImage& plate) {
+    std::array<std::vector<float>, 3> steps;
+    const int stride = std::max(1, plate.height() / 200);
+    for (int y = 0; y < plate.height(); y += stride) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(plate.constScanLine(y));
+        for (int x = 0; x + 1 < plate.width(); x += 2)
+            for (int c = 0; c < 3; ++c)
+                steps[c].push_back(float((row[x + 1] >> (16 - 8 * c)) & 0xFFu) -
+                                   float((row[x] >> (16 - 8 * c)) & 0xFFu));
+    }
+    std::array<int, 3> noise{};
+    for (int c = 0; c < 3; ++c)
+        noise[c] = static_cast<int>(std::lround(robustSpread(steps[c]) / std::sqrt(2.0f)));
+    return noise;
+}
+
+// Takes the plate's own noise out: each channel becomes the mean of the pixels within
+// kPlateRadius along the row, then along the column, that lie within kPlateGate of its noise
+// of it. A backdrop is smooth and its noise is not; the gate keeps the plate's steps of light.
+constexpr int kPlateRadius = 6;
+constexpr int kPlateGate = 3;
+
+void smoothLine(const std::uint32_t* in, std::size_t step, int count, std::array<int, 3> gate,
+                std::uint32_t* out, std::size_t outStep) {
+    for (int i = 0; i < count; ++i) {
+        const std::uint32_t centre = in[i * step];
+        std::uint32_t result = 0xFF000000u;
+        for (int c = 0; c < 3; ++c) {
+            const int shift = 16 - 8 * c;
+            const int v = int((centre >> shift) & 0xFFu);
+            int sum = 0, n = 0;
+            for (int d = std::max(0, i - kPlateRadius); d <= std::min(count - 1, i + kPlateRadius);
+                 ++d) {
+                const int w = int((in[d * step] >> shift) & 0xFFu);
+                if (std::abs(w - v) <= gate[c])
+                    sum += w, ++n;
+            }
+            result |= std::uint32_t((sum + n / 2) / n) << shift;
+        }
+        out[i * outStep] = result;
+    }
+}
+
+QImage smoothedPlate(const QImage& plate) {
+    std::array<int, 3> gate = plateNoise(plate);
+    for (int& g : gate)
+        g = std::max(1, kPlateGate * g);
+    QImage across(plate.size(), QImage::Format_RGB32);
+    for (int y = 0; y < plate.height(); ++y)
+        smoothLine(reinterpret_cast<const std::uint32_t*>(plate.constScanLine(y)), 1,
+                   plate.width(), gate, reinterpret_cast<std::uint32_t*>(across.scanLine(y)), 1);
+    QImage result(plate.size(), QImage::Format_RGB32);
+    const std::size_t stride = std::size_t(across.bytesPerLine()) / 4;
+    for (int x = 0; x < plate.width(); ++x)
+        smoothLine(reinterpret_cast<const std::uint32_t*>(across.constBits()) + x, stride,
+                   plate.height(), gate, reinterpret_cast<std::uint32_t*>(result.bits()) + x,
+                   std::size_t(result.bytesPerLine()) / 4);
+    return result;
+}
+
+// The scaled clean plate (RGB32 of the photo's size) with its noise taken out, or null.
 QImage platedTo(const QImage& plate, QSize size) {
     if (plate.isNull())
         return {};
-    return plate.convertToFormat(QImage::Format_RGB32)
-        .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return smoothedPlate(plate.convertToFormat(QImage::Format_RGB32)
+                             .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
 // The field of the chosen samples: their colours, or with a plate their gains over it.
