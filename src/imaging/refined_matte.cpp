@@ -224,8 +224,8 @@ QImage smoothedPlate(const QImage& plate) {
         g = std::max(1, kPlateGate * g);
     QImage across(plate.size(), QImage::Format_RGB32);
     for (int y = 0; y < plate.height(); ++y)
-        smoothLine(reinterpret_cast<const std::uint32_t*>(plate.constScanLine(y)), 1,
-                   plate.width(), gate, reinterpret_cast<std::uint32_t*>(across.scanLine(y)), 1);
+        smoothLine(reinterpret_cast<const std::uint32_t*>(plate.constScanLine(y)), 1, plate.width(),
+                   gate, reinterpret_cast<std::uint32_t*>(across.scanLine(y)), 1);
     QImage result(plate.size(), QImage::Format_RGB32);
     const std::size_t stride = std::size_t(across.bytesPerLine()) / 4;
     for (int x = 0; x < plate.width(); ++x)
@@ -354,7 +354,7 @@ ColourField subjectLeads(const QImage& rgb, const std::uint8_t* alpha, std::uint
         const int by = y / field.block();
         const float lead = leadOf(c, screen);
         if (alpha[static_cast<std::size_t>(y) * rgb.width() + x] >= least)
-            field.add(bx, by, lead, lead * lead, 0.0f);
+            field.add(bx, by, lead, lead * lead, lumaOf(c));
         else
             seeThrough[static_cast<std::size_t>(by) * field.columns() + bx] = 1;
     });
@@ -362,7 +362,7 @@ ColourField subjectLeads(const QImage& rgb, const std::uint8_t* alpha, std::uint
         for (int bx = 0; bx < field.columns(); ++bx)
             if (seeThrough[static_cast<std::size_t>(by) * field.columns() + bx])
                 field.forget(bx, by);
-    field.finish(1.0f, Rgb{-1.0f, 1.0f, 0.0f});
+    field.finish(1.0f, Rgb{-1.0f, 1.0f, -1e6f});
     return field;
 }
 
@@ -408,7 +408,8 @@ QImage keySubject(const QImage& photo, const MatteOptions& options) {
         return opaqueCopy(rgb);
     const Backdrop backdrop = measureBackdrop(rgb, key, platedTo(options.cleanPlate, rgb.size()));
     const int s = backdrop.screen;
-    const LeadFilter filter(rgb, s, lumaNoise(rgb, backdrop),
+    const float lumaSpread = lumaNoise(rgb, backdrop);
+    const LeadFilter filter(rgb, s, lumaSpread,
                             std::hypot(backdrop.spread[s], std::max(backdrop.spread[(s + 1) % 3],
                                                                     backdrop.spread[(s + 2) % 3])));
     const float noise = leadNoise(rgb, backdrop, filter);
@@ -449,10 +450,25 @@ QImage keySubject(const QImage& photo, const MatteOptions& options) {
         subject = subjectLeads(rgb, alpha.get(), 191, backdrop.screen);
         alphaPass();
     }
+    // Strands thinner than the chroma's resolution (4:2:0 JPEG keeps their luma, little of
+    // their colour): their luma lifts their alpha.
+    const float lumaMargin = kSpread * lumaSpread * scale;
     QImage matte(rgb.size(), QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < rgb.height(); ++y) {
         backdrop.light.row(y, light);
         ownLeadRow(subject, y, colours, own);
+        if (width > 2 * mk::kThinReach) {
+            const int r = mk::kThinReach;
+            const auto line = [&](int at) {
+                return reinterpret_cast<const std::uint32_t*>(
+                           rgb.constScanLine(std::clamp(at, 0, rgb.height() - 1))) +
+                       r;
+            };
+            mk::lumaFloorRow(line(y), line(y - r), line(y + r),
+                             {light.red.data() + r, light.green.data() + r, light.blue.data() + r},
+                             colours.blue.data() + r, width - 2 * r, lumaMargin,
+                             alpha.get() + std::size_t(y) * width + r);
+        }
         mk::unmixRow(reinterpret_cast<const std::uint32_t*>(rgb.constScanLine(y)), light.view(),
                      alpha.get() + std::size_t(y) * width, own.data(), width, backdrop.screen,
                      reinterpret_cast<std::uint32_t*>(matte.scanLine(y)));

@@ -35,7 +35,9 @@ protected:
 
 // With the booth's defaults on each held-out case: the composite over a new scene is no worse
 // than the box key's at its best tolerance for that picture; the colour cast of opaque
-// pixels stays under 2 levels. The figures are printed for the performance notes.
+// pixels stays under 2 levels; opaque cloth keeps alpha 0.9 or more on all but 3% (the full-size
+// target is 1%, which half size misses on a dim JPEG; strands are left unchecked here: at half
+// size most are thinner than a pixel). The figures are printed for the performance notes.
 TEST_F(RefinedMatteQualityTest, BeatsTheBoxKeyAtItsBestOnHeldOutPortraits) {
     for (const int index : kHeldOutCases) {
         const MattePortrait portrait = matteCase(index, 300, 400);
@@ -52,6 +54,7 @@ TEST_F(RefinedMatteQualityTest, BeatsTheBoxKeyAtItsBestOnHeldOutPortraits) {
                     100 * s.opaqueBelow, 100 * s.strandsLost, s.cast);
         EXPECT_LE(s.composite, box) << portrait.name;
         EXPECT_LT(s.cast, 2.0) << portrait.name;
+        EXPECT_LT(s.opaqueBelow, 0.03) << portrait.name;
     }
 }
 

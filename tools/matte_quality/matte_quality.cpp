@@ -167,9 +167,9 @@ int report(const QString& results) {
             std::printf(" %.2f |", scores[i].composite);
         std::printf("\n");
     }
-    std::printf(
-        "\n## This matte, every held-out case\n\n| case | held out | composite | alpha | opaque < 0.9 "
-        "| strands lost | cast |\n|---|---|---|---|---|---|---|\n");
+    std::printf("\n## This matte, every held-out case\n\n| case | held out | composite | alpha | "
+                "opaque < 0.9 "
+                "| strands lost | cast |\n|---|---|---|---|---|---|---|\n");
     for (const int i : heldOut) {
         const MatteScores& m = rows.at("lumivex matte")[i];
         std::printf("| %s | %s | %.2f | %.2f | %.2f%% | %.1f%% | %.2f |\n", cases[i].name.c_str(),
@@ -202,10 +202,10 @@ int tune(int divisor) {
         options.cleanPlate = p.cleanPlate;
         const MatteScores c = scoreMatte(keySubject(p.photo, options), p, scene);
         const double box = bestBoxKeyError(p, peerKey(p), scene);
-        std::printf("| %s | %.2f | %.2f | %.2f | %.2f%% | %.1f%% | %.2f | %.2f | %.2f%% | %.1f%% |\n",
-                    p.name.c_str(), m.composite, box, m.alpha, 100 * m.opaqueBelow,
-                    100 * m.strandsLost, m.cast, c.composite, 100 * c.opaqueBelow,
-                    100 * c.strandsLost);
+        std::printf(
+            "| %s | %.2f | %.2f | %.2f | %.2f%% | %.1f%% | %.2f | %.2f | %.2f%% | %.1f%% |\n",
+            p.name.c_str(), m.composite, box, m.alpha, 100 * m.opaqueBelow, 100 * m.strandsLost,
+            m.cast, c.composite, 100 * c.opaqueBelow, 100 * c.strandsLost);
         for (int k = 0; k < 2; ++k) {
             const MatteScores& s = k ? c : m;
             sums[k].composite += s.composite, sums[k].alpha += s.alpha;
@@ -223,66 +223,6 @@ int tune(int divisor) {
                     100 * sums[k].strandsLost / count, sums[k].cast);
     return 0;
 }
-
-// DIAG-BEGIN
-int diag(int index) {
-    const MattePortrait p = matteCase(index);
-    MatteOptions options;
-    options.keyColour = p.key;
-    const QImage matte = keySubject(p.photo, options);
-    const int w = p.photo.width(), h = p.photo.height();
-    std::vector<int> dist(std::size_t(w) * h, 1 << 20);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const std::size_t i = std::size_t(y) * w + x;
-            if (p.alpha[i] != 255) { dist[i] = 0; continue; }
-            if (x > 0) dist[i] = std::min(dist[i], dist[i - 1] + 1);
-            if (y > 0) dist[i] = std::min(dist[i], dist[i - w] + 1);
-        }
-    for (int y = h - 1; y >= 0; --y)
-        for (int x = w - 1; x >= 0; --x) {
-            const std::size_t i = std::size_t(y) * w + x;
-            if (x + 1 < w) dist[i] = std::min(dist[i], dist[i + 1] + 1);
-            if (y + 1 < h) dist[i] = std::min(dist[i], dist[i + w] + 1);
-        }
-    const int edges[] = {1, 2, 3, 4, 6, 8, 12, 16, 24, 32, 64, 1 << 21};
-    int byDist[12] = {}, byAlpha[8] = {};
-    int strandsByAlpha[8] = {}, strandTotal = 0;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const std::size_t i = std::size_t(y) * w + x;
-            const int a = qAlpha(matte.pixel(x, y));
-            if (p.alpha[i] == 255 && a < 230) {
-                int k = 0;
-                while (dist[i] >= edges[k]) ++k;
-                ++byDist[k];
-                ++byAlpha[std::min(7, a / 32)];
-            }
-            if (p.strands[i]) {
-                ++strandTotal;
-                if (2 * a < p.alpha[i]) ++strandsByAlpha[std::min(7, 8 * p.alpha[i] / 256)];
-            }
-        }
-    QImage vis(w, h, QImage::Format_RGB32);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const std::size_t i = std::size_t(y) * w + x;
-            const int a = qAlpha(matte.pixel(x, y));
-            const bool bad = p.alpha[i] == 255 && a < 230;
-            const bool lost = p.strands[i] && 2 * a < p.alpha[i];
-            vis.setPixel(x, y, qRgb(bad ? 255 : a / 3, lost ? 255 : p.alpha[i] / 3, a / 3));
-        }
-    vis.save(QString("/tmp/q/diag%1.png").arg(index));
-    std::printf("%s\nbad by distance (<1,<2,<3,<4,<6,<8,<12,<16,<24,<32,<64,more):", p.name.c_str());
-    for (int v : byDist) std::printf(" %d", v);
-    std::printf("\nbad by alpha/32:");
-    for (int v : byAlpha) std::printf(" %d", v);
-    std::printf("\nlost strands by true alpha/32 (of %d):", strandTotal);
-    for (int v : strandsByAlpha) std::printf(" %d", v);
-    std::printf("\n");
-    return 0;
-}
-// DIAG-END
 
 // One case's photo, true alpha and this program's alpha side by side, for looking at.
 int show(int index, const QString& file) {
@@ -324,11 +264,11 @@ int main(int argc, char** argv) {
         return show(args[2].toInt(), args[3]);
     if ((args.size() == 2 || args.size() == 3) && args[1] == "tune")
         return tune(args.size() == 3 ? std::max(1, args[2].toInt()) : 1);
-    if (args.size() == 3 && args[1] == "diag")
-        return diag(args[2].toInt());
     if (args.size() == 3 && args[1] == "report")
         return report(args[2]);
-    std::fprintf(stderr, "usage: matte_quality write SET_FOLDER | report RESULTS_FOLDER | tune [DIVISOR] | show "
-                 "CASE PNG\n");
+    std::fprintf(
+        stderr,
+        "usage: matte_quality write SET_FOLDER | report RESULTS_FOLDER | tune [DIVISOR] | show "
+        "CASE PNG\n");
     return 2;
 }
