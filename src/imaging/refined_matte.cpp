@@ -10,6 +10,7 @@
 #include "imaging/colour_field.h"
 #include "imaging/lead_filter.h"
 #include "imaging/refined_matte_kernels.h"
+#include "imaging/refined_matte_ring.h"
 
 namespace {
 
@@ -453,6 +454,15 @@ QImage keySubject(const QImage& photo, const MatteOptions& options) {
     // Strands thinner than the chroma's resolution (4:2:0 JPEG keeps their luma, little of
     // their colour): their luma lifts their alpha.
     const float lumaMargin = kSpread * lumaSpread * scale;
+    // The ring of spill inside hard outlines made opaque: the alpha there steps from under a
+    // tenth to over half within three pixels and reaches the core (0.97) within a fifteenth of
+    // the frame's shorter side, the reach of the backdrop's light scaled with the photo.
+    {
+        const std::unique_ptr<std::uint8_t[]> marks =
+            std::make_unique_for_overwrite<std::uint8_t[]>(count);
+        hardenSpillRing(alpha.get(), marks.get(), width, rgb.height(),
+                        {26, 140, 247, 3, std::max(3, std::min(width, rgb.height()) / 15)});
+    }
     QImage matte(rgb.size(), QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < rgb.height(); ++y) {
         backdrop.light.row(y, light);
