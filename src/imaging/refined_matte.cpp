@@ -342,6 +342,39 @@ float lumaNoise(const QImage& rgb, const Backdrop& backdrop) {
     return std::max(0.25f, robustSpread(steps) / std::sqrt(2.0f));
 }
 
+// The spread of the backdrop's luma around the light's: its noise, JPEG's ringing and what the
+// slow light misses, measured on the pixels surely backdrop.
+float lumaDeviation(const QImage& rgb, const Backdrop& backdrop) {
+    std::vector<float> deviations;
+    Sampler(rgb).each(&backdrop.light, [&](int, int, const Rgb& c, const Rgb& lit) {
+        if (backdrop.surely(c, lit))
+            deviations.push_back(lumaOf(c) - lumaOf(lit));
+    });
+    return std::max(0.5f, robustSpread(deviations));
+}
+
+// The subject's luma along its outline: opaque pixels (`least` or more) with a see-through one
+// (a quarter or less) a few pixels away, spread from there: the luma of the hair its strands
+// leave from, not the face's. The field's first channel holds it; none: -1e6.
+ColourField rimLuma(const QImage& rgb, const std::uint8_t* alpha, std::uint8_t least) {
+    const Sampler samples(rgb);
+    ColourField field(rgb.width(), rgb.height(), blockSize(rgb));
+    const int reach = 2 * samples.stride();
+    const auto at = [&](int x, int y) {
+        return alpha[std::size_t(std::clamp(y, 0, rgb.height() - 1)) * rgb.width() +
+                     std::clamp(x, 0, rgb.width() - 1)];
+    };
+    samples.each(nullptr, [&](int x, int y, const Rgb& c, const Rgb&) {
+        if (at(x, y) < least)
+            return;
+        if (std::min({at(x - reach, y), at(x + reach, y), at(x, y - reach), at(x, y + reach)}) <=
+            64)
+            field.add(x / field.block(), y / field.block(), lumaOf(c), 0.0f, 0.0f);
+    });
+    field.finish(1.0f, Rgb{-1e6f, 0.0f, 0.0f});
+    return field;
+}
+
 // The subject's own lead (its colour difference), measured in blocks whose samples are all at
 // least `least` alpha (inside the subject) and spread from there: the field holds the mean lead
 // and the mean squared lead of each block.
@@ -355,7 +388,7 @@ ColourField subjectLeads(const QImage& rgb, const std::uint8_t* alpha, std::uint
         const int by = y / field.block();
         const float lead = leadOf(c, screen);
         if (alpha[static_cast<std::size_t>(y) * rgb.width() + x] >= least)
-            field.add(bx, by, lead, lead * lead, lumaOf(c));
+            field.add(bx, by, lead, lead * lead, 0.0f);
         else
             seeThrough[static_cast<std::size_t>(by) * field.columns() + bx] = 1;
     });
@@ -363,7 +396,7 @@ ColourField subjectLeads(const QImage& rgb, const std::uint8_t* alpha, std::uint
         for (int bx = 0; bx < field.columns(); ++bx)
             if (seeThrough[static_cast<std::size_t>(by) * field.columns() + bx])
                 field.forget(bx, by);
-    field.finish(1.0f, Rgb{-1.0f, 1.0f, -1e6f});
+    field.finish(1.0f, Rgb{-1.0f, 1.0f, 0.0f});
     return field;
 }
 
@@ -453,7 +486,9 @@ QImage keySubject(const QImage& photo, const MatteOptions& options) {
     }
     // Strands thinner than the chroma's resolution (4:2:0 JPEG keeps their luma, little of
     // their colour): their luma lifts their alpha.
-    const float lumaMargin = kSpread * lumaSpread * scale;
+    const float lumaMargin = kSpread * lumaDeviation(rgb, backdrop) * scale;
+    const ColourField rim = rimLuma(rgb, alpha.get(), 191);
+    RowColours rimRow(width);
     // The ring of spill inside hard outlines made opaque: the alpha there steps from under a
     // tenth to over half within three pixels and reaches the core (0.97) within a fifteenth of
     // the frame's shorter side, the reach of the backdrop's light scaled with the photo.
@@ -468,6 +503,7 @@ QImage keySubject(const QImage& photo, const MatteOptions& options) {
         backdrop.light.row(y, light);
         ownLeadRow(subject, y, colours, own);
         if (width > 2 * mk::kThinReach) {
+            rim.row(y, rimRow.red.data(), rimRow.green.data(), rimRow.blue.data());
             const int r = mk::kThinReach;
             const auto line = [&](int at) {
                 return reinterpret_cast<const std::uint32_t*>(
@@ -476,7 +512,7 @@ QImage keySubject(const QImage& photo, const MatteOptions& options) {
             };
             mk::lumaFloorRow(line(y), line(y - r), line(y + r),
                              {light.red.data() + r, light.green.data() + r, light.blue.data() + r},
-                             colours.blue.data() + r, width - 2 * r, lumaMargin,
+                             rimRow.red.data() + r, width - 2 * r, lumaMargin,
                              alpha.get() + std::size_t(y) * width + r);
         }
         mk::unmixRow(reinterpret_cast<const std::uint32_t*>(rgb.constScanLine(y)), light.view(),
