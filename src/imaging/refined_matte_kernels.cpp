@@ -71,7 +71,7 @@ void lumaFloorRow(const std::uint32_t* pixels, const std::uint32_t* above,
         const auto gone = [&](std::uint32_t p) { return sign * (lumaOf(p) - backdrop) - margin; };
         const float across = std::max(gone(pixels[i - r]), gone(pixels[i + r]));
         const float along = std::max(gone(above[i]), gone(below[i]));
-        const bool thin = std::min(across, along) < 0.0f;
+        const bool thin = std::min(across, along) < 0.5f * gone(pixels[i]);
         const float a = span > margin && thin ? gone(pixels[i]) * (255.0f / span) : 0.0f;
         alpha[i] =
             std::max(alpha[i], static_cast<std::uint8_t>(std::clamp(a, 0.0f, 255.0f) + 0.5f));
