@@ -375,11 +375,27 @@ ColourField rimLuma(const QImage& rgb, const std::uint8_t* alpha, std::uint8_t l
     return field;
 }
 
+// The most the subject leads by of its own: a cloth's texture spreads its lead around the mean,
+// and the whole of that spread (kOwnSpread standard deviations) is the cloth's.
+constexpr float kOwnSpread = 1.0f;
+
+// Turns the field of mean and mean squared leads into the subject's own lead (first channel)
+// beside its mean lead (second), block by block.
+void toOwnLead(ColourField& subject) {
+    for (int by = 0; by < subject.rows(); ++by)
+        for (int bx = 0; bx < subject.columns(); ++bx) {
+            Rgb& block = subject.at(bx, by);
+            const float mean = block[0];
+            const float spread = std::sqrt(std::max(block[1] - mean * mean, 0.0f));
+            block = {std::max(0.0f, mean + kOwnSpread * spread), mean, 0.0f};
+        }
+}
+
 // The subject's own lead (its colour difference), measured in blocks whose samples are all at
-// least `least` alpha (inside the subject) and spread from there: the field holds the mean lead
-// and the mean squared lead of each block.
+// least `least` alpha (inside the subject) and spread from there: the field holds the own lead
+// (as toOwnLead) and the mean lead.
 ColourField subjectLeads(const QImage& rgb, const std::uint8_t* alpha, std::uint8_t least,
-                         int screen) {
+                         int screen, int* opaqueBlocks) {
     const Sampler samples(rgb);
     ColourField field(rgb.width(), rgb.height(), blockSize(rgb));
     std::vector<char> seeThrough(static_cast<std::size_t>(field.columns()) * field.rows(), 0);
@@ -392,33 +408,30 @@ ColourField subjectLeads(const QImage& rgb, const std::uint8_t* alpha, std::uint
         else
             seeThrough[static_cast<std::size_t>(by) * field.columns() + bx] = 1;
     });
+    *opaqueBlocks = 0;
     for (int by = 0; by < field.rows(); ++by)
-        for (int bx = 0; bx < field.columns(); ++bx)
+        for (int bx = 0; bx < field.columns(); ++bx) {
             if (seeThrough[static_cast<std::size_t>(by) * field.columns() + bx])
                 field.forget(bx, by);
+            else
+                ++*opaqueBlocks;
+        }
     field.finish(1.0f, Rgb{-1.0f, 1.0f, 0.0f});
+    toOwnLead(field);
     return field;
-}
-
-// The most the subject leads by of its own: a cloth's texture spreads its lead around the mean,
-// and the whole of that spread (kOwnSpread standard deviations) is the cloth's.
-constexpr float kOwnSpread = 1.0f;
-
-float ownLeadOf(float mean, float meanSquare) {
-    return std::max(0.0f, mean + kOwnSpread * std::sqrt(std::max(meanSquare - mean * mean, 0.0f)));
 }
 
 // The subject's own lead along a row (none where it has none).
 void ownLeadRow(const ColourField& subject, int y, RowColours& scratch, std::vector<float>& own) {
-    subject.row(y, scratch.red.data(), scratch.green.data(), scratch.blue.data());
-    for (std::size_t x = 0; x < own.size(); ++x)
-        own[x] = ownLeadOf(scratch.red[x], scratch.green[x]);
+    subject.row(y, own.data(), scratch.green.data(), scratch.blue.data());
 }
 
+// Whether some of the subject leads on the mean (cloth with some of the backdrop's colour):
+// only then is the alpha measured again with the subject's own lead.
 bool anyOwnLead(const ColourField& subject) {
     for (int by = 0; by < subject.rows(); ++by)
         for (int bx = 0; bx < subject.columns(); ++bx)
-            if (ownLeadOf(subject.at(bx, by)[0], subject.at(bx, by)[1]) > 0)
+            if (subject.at(bx, by)[1] > 0)
                 return true;
     return false;
 }
@@ -476,13 +489,19 @@ QImage keySubject(const QImage& photo, const MatteOptions& options) {
     // Clothes with some of the backdrop's colour in them: where the subject measured in its
     // inside leads in the backdrop's channel, that lead is its own, and opaque. Measured where
     // at least three quarters opaque, beyond the reach of see-through parts.
-    ColourField subject = subjectLeads(rgb, alpha.get(), 191, backdrop.screen);
+    int opaqueBlocks = 0;
+    ColourField subject = subjectLeads(rgb, alpha.get(), 191, backdrop.screen, &opaqueBlocks);
     if (anyOwnLead(subject)) {
         subjectField = &subject;
         alphaPass();
-        // Once more: cloth the first pass left see-through is measured now.
-        subject = subjectLeads(rgb, alpha.get(), 191, backdrop.screen);
-        alphaPass();
+        // Once more where the first pass left cloth see-through that is opaque now (more than a
+        // fiftieth more blocks): measured there, its own lead keeps it so.
+        int recovered = 0;
+        ColourField again = subjectLeads(rgb, alpha.get(), 191, backdrop.screen, &recovered);
+        if (recovered > opaqueBlocks + opaqueBlocks / 50) {
+            subject = std::move(again);
+            alphaPass();
+        }
     }
     // Strands thinner than the chroma's resolution (4:2:0 JPEG keeps their luma, little of
     // their colour): their luma lifts their alpha.

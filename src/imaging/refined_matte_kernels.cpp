@@ -63,18 +63,23 @@ void lumaFloorRow(const std::uint32_t* pixels, const std::uint32_t* above,
                   float margin, std::uint8_t* alpha) {
     constexpr int r = kThinReach;
     for (int i = 0; i < count; ++i) {
+        if (alpha[i] == 255)
+            continue;
         const float backdrop =
             0.299f * light.red[i] + 0.587f * light.green[i] + 0.114f * light.blue[i];
         const float toSubject = subjectLuma[i] - backdrop;
         const float sign = toSubject < 0 ? -1.0f : 1.0f;
-        const float span = std::abs(toSubject) - margin;
         const auto gone = [&](std::uint32_t p) { return sign * (lumaOf(p) - backdrop) - margin; };
+        const float here = gone(pixels[i]);
+        const float span = std::abs(toSubject) - margin;
+        if (here <= 0 || span <= margin)
+            continue;
         const float across = std::max(gone(pixels[i - r]), gone(pixels[i + r]));
         const float along = std::max(gone(above[i]), gone(below[i]));
-        const bool thin = std::min(across, along) < 0.5f * gone(pixels[i]);
-        const float a = span > margin && thin ? gone(pixels[i]) * (255.0f / span) : 0.0f;
-        alpha[i] =
-            std::max(alpha[i], static_cast<std::uint8_t>(std::clamp(a, 0.0f, 255.0f) + 0.5f));
+        if (std::min(across, along) >= 0.5f * here)
+            continue;
+        const float a = std::min(here * (255.0f / span), 255.0f);
+        alpha[i] = std::max(alpha[i], static_cast<std::uint8_t>(a + 0.5f));
     }
 }
 
