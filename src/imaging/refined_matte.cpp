@@ -10,6 +10,7 @@
 #include "imaging/colour_field.h"
 #include "imaging/lead_filter.h"
 #include "imaging/refined_matte_kernels.h"
+#include "imaging/refined_matte_ring.h"
 
 namespace {
 
@@ -154,12 +155,93 @@ float gateCosine(const QImage& rgb, const Rgb& key, const Sampler& samples) {
     return std::cos(std::min(angle, 1.5f));
 }
 
-// The scaled clean plate (RGB32 of the photo's size), or null.
+// The least lead a pixel of the backdrop has: half the lead of the dimmest tenth of the border's
+// pixels within the key's angle. Dark clothes can lie within the angle (a dark blue cloth points
+// the way a blue backdrop does) but lead by far less than any part of the backdrop.
+float leastBackdropLead(const QImage& rgb, const Rgb& key, float cosine, const Sampler& samples) {
+    const int band = std::max(1, std::min(rgb.width(), rgb.height()) / 20);
+    const int screen = leadingChannel(key);
+    std::vector<float> leads;
+    samples.each(nullptr, [&](int x, int y, const Rgb& c, const Rgb&) {
+        if ((x < band || y < band || x >= rgb.width() - band || y >= rgb.height() - band) &&
+            cosineBetween(c, key) >= cosine && leadOf(c, screen) > 0)
+            leads.push_back(leadOf(c, screen));
+    });
+    if (leads.empty())
+        return 0;
+    auto tenth = leads.begin() + static_cast<std::ptrdiff_t>(leads.size() / 10);
+    std::nth_element(leads.begin(), tenth, leads.end());
+    return 0.5f * *tenth;
+}
+
+// The plate's noise, one standard deviation a channel: the spread of the steps between
+// neighbours along rows (the light's slow changes take no part), over the square root of two.
+std::array<int, 3> plateNoise(const QImage& plate) {
+    std::array<std::vector<float>, 3> steps;
+    const int stride = std::max(1, plate.height() / 200);
+    for (int y = 0; y < plate.height(); y += stride) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(plate.constScanLine(y));
+        for (int x = 0; x + 1 < plate.width(); x += 2)
+            for (int c = 0; c < 3; ++c)
+                steps[c].push_back(float((row[x + 1] >> (16 - 8 * c)) & 0xFFu) -
+                                   float((row[x] >> (16 - 8 * c)) & 0xFFu));
+    }
+    std::array<int, 3> noise{};
+    for (int c = 0; c < 3; ++c)
+        noise[c] = static_cast<int>(std::lround(robustSpread(steps[c]) / std::sqrt(2.0f)));
+    return noise;
+}
+
+// Takes the plate's own noise out: each channel becomes the mean of the pixels within
+// kPlateRadius along the row, then along the column, that lie within kPlateGate of its noise
+// of it. A backdrop is smooth and its noise is not; the gate keeps the plate's steps of light.
+constexpr int kPlateRadius = 6;
+constexpr int kPlateGate = 3;
+
+void smoothLine(const std::uint32_t* in, std::size_t step, int count, std::array<int, 3> gate,
+                std::uint32_t* out, std::size_t outStep) {
+    for (int i = 0; i < count; ++i) {
+        const std::uint32_t centre = in[i * step];
+        std::uint32_t result = 0xFF000000u;
+        for (int c = 0; c < 3; ++c) {
+            const int shift = 16 - 8 * c;
+            const int v = int((centre >> shift) & 0xFFu);
+            int sum = 0, n = 0;
+            for (int d = std::max(0, i - kPlateRadius); d <= std::min(count - 1, i + kPlateRadius);
+                 ++d) {
+                const int w = int((in[d * step] >> shift) & 0xFFu);
+                if (std::abs(w - v) <= gate[c])
+                    sum += w, ++n;
+            }
+            result |= std::uint32_t((sum + n / 2) / n) << shift;
+        }
+        out[i * outStep] = result;
+    }
+}
+
+QImage smoothedPlate(const QImage& plate) {
+    std::array<int, 3> gate = plateNoise(plate);
+    for (int& g : gate)
+        g = std::max(1, kPlateGate * g);
+    QImage across(plate.size(), QImage::Format_RGB32);
+    for (int y = 0; y < plate.height(); ++y)
+        smoothLine(reinterpret_cast<const std::uint32_t*>(plate.constScanLine(y)), 1, plate.width(),
+                   gate, reinterpret_cast<std::uint32_t*>(across.scanLine(y)), 1);
+    QImage result(plate.size(), QImage::Format_RGB32);
+    const std::size_t stride = std::size_t(across.bytesPerLine()) / 4;
+    for (int x = 0; x < plate.width(); ++x)
+        smoothLine(reinterpret_cast<const std::uint32_t*>(across.constBits()) + x, stride,
+                   plate.height(), gate, reinterpret_cast<std::uint32_t*>(result.bits()) + x,
+                   std::size_t(result.bytesPerLine()) / 4);
+    return result;
+}
+
+// The scaled clean plate (RGB32 of the photo's size) with its noise taken out, or null.
 QImage platedTo(const QImage& plate, QSize size) {
     if (plate.isNull())
         return {};
-    return plate.convertToFormat(QImage::Format_RGB32)
-        .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return smoothedPlate(plate.convertToFormat(QImage::Format_RGB32)
+                             .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
 // The field of the chosen samples: their colours, or with a plate their gains over it.
@@ -192,8 +274,9 @@ Backdrop measureBackdrop(const QImage& rgb, const Rgb& key, const QImage& plate)
     const Sampler samples(rgb);
     const float cosine = gateCosine(rgb, key, samples);
     const int screen = leadingChannel(key);
+    const float least = std::max(leastBackdropLead(rgb, key, cosine, samples), 0.0f);
     const auto nearKey = [&](const Rgb& c) {
-        return cosineBetween(c, key) >= cosine && leadOf(c, screen) > 0;
+        return cosineBetween(c, key) >= cosine && leadOf(c, screen) > least;
     };
     const BackdropLight loose(fieldOf(rgb, plate, samples, nullptr, key,
                                       [&](const Rgb& c, const Rgb&) { return nearKey(c); }),
@@ -259,40 +342,96 @@ float lumaNoise(const QImage& rgb, const Backdrop& backdrop) {
     return std::max(0.25f, robustSpread(steps) / std::sqrt(2.0f));
 }
 
-// The subject's own colours, measured in blocks whose samples are all at least `least` alpha
-// (inside the subject) and spread from there.
-ColourField subjectColours(const QImage& rgb, const std::uint8_t* alpha, std::uint8_t least) {
+// The spread of the backdrop's luma around the light's: its noise, JPEG's ringing and what the
+// slow light misses, measured on the pixels surely backdrop.
+float lumaDeviation(const QImage& rgb, const Backdrop& backdrop) {
+    std::vector<float> deviations;
+    Sampler(rgb).each(&backdrop.light, [&](int, int, const Rgb& c, const Rgb& lit) {
+        if (backdrop.surely(c, lit))
+            deviations.push_back(lumaOf(c) - lumaOf(lit));
+    });
+    return std::max(0.5f, robustSpread(deviations));
+}
+
+// The subject's luma along its outline: opaque pixels (`least` or more) with a see-through one
+// (a quarter or less) a few pixels away, spread from there: the luma of the hair its strands
+// leave from, not the face's. The field's first channel holds it; none: -1e6.
+ColourField rimLuma(const QImage& rgb, const std::uint8_t* alpha, std::uint8_t least) {
+    const Sampler samples(rgb);
+    ColourField field(rgb.width(), rgb.height(), blockSize(rgb));
+    const int reach = 2 * samples.stride();
+    const auto at = [&](int x, int y) {
+        return alpha[std::size_t(std::clamp(y, 0, rgb.height() - 1)) * rgb.width() +
+                     std::clamp(x, 0, rgb.width() - 1)];
+    };
+    samples.each(nullptr, [&](int x, int y, const Rgb& c, const Rgb&) {
+        if (at(x, y) < least)
+            return;
+        if (std::min({at(x - reach, y), at(x + reach, y), at(x, y - reach), at(x, y + reach)}) <=
+            64)
+            field.add(x / field.block(), y / field.block(), lumaOf(c), 0.0f, 0.0f);
+    });
+    field.finish(1.0f, Rgb{-1e6f, 0.0f, 0.0f});
+    return field;
+}
+
+// The most the subject leads by of its own: a cloth's texture spreads its lead around the mean,
+// and the whole of that spread (kOwnSpread standard deviations) is the cloth's.
+constexpr float kOwnSpread = 1.0f;
+
+// Turns the field of mean and mean squared leads into the subject's own lead (first channel)
+// beside its mean lead (second), block by block.
+void toOwnLead(ColourField& subject) {
+    for (int by = 0; by < subject.rows(); ++by)
+        for (int bx = 0; bx < subject.columns(); ++bx) {
+            Rgb& block = subject.at(bx, by);
+            const float mean = block[0];
+            const float spread = std::sqrt(std::max(block[1] - mean * mean, 0.0f));
+            block = {std::max(0.0f, mean + kOwnSpread * spread), mean, 0.0f};
+        }
+}
+
+// The subject's own lead (its colour difference), measured in blocks whose samples are all at
+// least `least` alpha (inside the subject) and spread from there: the field holds the own lead
+// (as toOwnLead) and the mean lead.
+ColourField subjectLeads(const QImage& rgb, const std::uint8_t* alpha, std::uint8_t least,
+                         int screen, int* opaqueBlocks) {
     const Sampler samples(rgb);
     ColourField field(rgb.width(), rgb.height(), blockSize(rgb));
     std::vector<char> seeThrough(static_cast<std::size_t>(field.columns()) * field.rows(), 0);
     samples.each(nullptr, [&](int x, int y, const Rgb& c, const Rgb&) {
         const int bx = x / field.block();
         const int by = y / field.block();
+        const float lead = leadOf(c, screen);
         if (alpha[static_cast<std::size_t>(y) * rgb.width() + x] >= least)
-            field.add(bx, by, c[0], c[1], c[2]);
+            field.add(bx, by, lead, lead * lead, 0.0f);
         else
             seeThrough[static_cast<std::size_t>(by) * field.columns() + bx] = 1;
     });
+    *opaqueBlocks = 0;
     for (int by = 0; by < field.rows(); ++by)
-        for (int bx = 0; bx < field.columns(); ++bx)
+        for (int bx = 0; bx < field.columns(); ++bx) {
             if (seeThrough[static_cast<std::size_t>(by) * field.columns() + bx])
                 field.forget(bx, by);
-    field.finish(1.0f, Rgb{0, 0, 0});
+            else
+                ++*opaqueBlocks;
+        }
+    field.finish(1.0f, Rgb{-1.0f, 1.0f, 0.0f});
+    toOwnLead(field);
     return field;
 }
 
 // The subject's own lead along a row (none where it has none).
-void ownLeadRow(const ColourField& subject, int y, int screen, RowColours& colours,
-                std::vector<float>& own) {
-    subject.row(y, colours.red.data(), colours.green.data(), colours.blue.data());
-    for (std::size_t x = 0; x < own.size(); ++x)
-        own[x] = std::max(0.0f, leadOf(colours.at(int(x)), screen));
+void ownLeadRow(const ColourField& subject, int y, RowColours& scratch, std::vector<float>& own) {
+    subject.row(y, own.data(), scratch.green.data(), scratch.blue.data());
 }
 
-bool anyOwnLead(const ColourField& subject, int screen) {
+// Whether some of the subject leads on the mean (cloth with some of the backdrop's colour):
+// only then is the alpha measured again with the subject's own lead.
+bool anyOwnLead(const ColourField& subject) {
     for (int by = 0; by < subject.rows(); ++by)
         for (int bx = 0; bx < subject.columns(); ++bx)
-            if (leadOf(subject.at(bx, by), screen) > 0)
+            if (subject.at(bx, by)[1] > 0)
                 return true;
     return false;
 }
@@ -316,7 +455,8 @@ QImage keySubject(const QImage& photo, const MatteOptions& options) {
         return opaqueCopy(rgb);
     const Backdrop backdrop = measureBackdrop(rgb, key, platedTo(options.cleanPlate, rgb.size()));
     const int s = backdrop.screen;
-    const LeadFilter filter(rgb, s, lumaNoise(rgb, backdrop),
+    const float lumaSpread = lumaNoise(rgb, backdrop);
+    const LeadFilter filter(rgb, s, lumaSpread,
                             std::hypot(backdrop.spread[s], std::max(backdrop.spread[(s + 1) % 3],
                                                                     backdrop.spread[(s + 2) % 3])));
     const float noise = leadNoise(rgb, backdrop, filter);
@@ -340,7 +480,7 @@ QImage keySubject(const QImage& photo, const MatteOptions& options) {
             backdrop.light.row(y, light);
             filter.row(y, lead.data());
             if (subjectField)
-                ownLeadRow(*subjectField, y, backdrop.screen, colours, own);
+                ownLeadRow(*subjectField, y, colours, own);
             mk::alphaRow(lead.data(), own.data(), light.view(), width, backdrop.screen, ramp,
                          alpha.get() + std::size_t(y) * width);
         }
@@ -349,15 +489,51 @@ QImage keySubject(const QImage& photo, const MatteOptions& options) {
     // Clothes with some of the backdrop's colour in them: where the subject measured in its
     // inside leads in the backdrop's channel, that lead is its own, and opaque. Measured where
     // at least three quarters opaque, beyond the reach of see-through parts.
-    const ColourField subject = subjectColours(rgb, alpha.get(), 191);
-    if (anyOwnLead(subject, backdrop.screen)) {
+    int opaqueBlocks = 0;
+    ColourField subject = subjectLeads(rgb, alpha.get(), 191, backdrop.screen, &opaqueBlocks);
+    if (anyOwnLead(subject)) {
         subjectField = &subject;
         alphaPass();
+        // Once more where the first pass left cloth see-through that is opaque now (more than a
+        // fiftieth more blocks): measured there, its own lead keeps it so.
+        int recovered = 0;
+        ColourField again = subjectLeads(rgb, alpha.get(), 191, backdrop.screen, &recovered);
+        if (recovered > opaqueBlocks + opaqueBlocks / 50) {
+            subject = std::move(again);
+            alphaPass();
+        }
+    }
+    // Strands thinner than the chroma's resolution (4:2:0 JPEG keeps their luma, little of
+    // their colour): their luma lifts their alpha.
+    const float lumaMargin = kSpread * lumaDeviation(rgb, backdrop) * scale;
+    const ColourField rim = rimLuma(rgb, alpha.get(), 191);
+    RowColours rimRow(width);
+    // The ring of spill inside hard outlines made opaque: the alpha there steps from under a
+    // tenth to over half within three pixels and reaches the core (0.97) within a fifteenth of
+    // the frame's shorter side, the reach of the backdrop's light scaled with the photo.
+    {
+        const std::unique_ptr<std::uint8_t[]> marks =
+            std::make_unique_for_overwrite<std::uint8_t[]>(count);
+        hardenSpillRing(alpha.get(), marks.get(), width, rgb.height(),
+                        {26, 140, 247, 3, std::max(3, std::min(width, rgb.height()) / 15)});
     }
     QImage matte(rgb.size(), QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < rgb.height(); ++y) {
         backdrop.light.row(y, light);
-        ownLeadRow(subject, y, backdrop.screen, colours, own);
+        ownLeadRow(subject, y, colours, own);
+        if (width > 2 * mk::kThinReach) {
+            rim.row(y, rimRow.red.data(), rimRow.green.data(), rimRow.blue.data());
+            const int r = mk::kThinReach;
+            const auto line = [&](int at) {
+                return reinterpret_cast<const std::uint32_t*>(
+                           rgb.constScanLine(std::clamp(at, 0, rgb.height() - 1))) +
+                       r;
+            };
+            mk::lumaFloorRow(line(y), line(y - r), line(y + r),
+                             {light.red.data() + r, light.green.data() + r, light.blue.data() + r},
+                             rimRow.red.data() + r, width - 2 * r, lumaMargin,
+                             alpha.get() + std::size_t(y) * width + r);
+        }
         mk::unmixRow(reinterpret_cast<const std::uint32_t*>(rgb.constScanLine(y)), light.view(),
                      alpha.get() + std::size_t(y) * width, own.data(), width, backdrop.screen,
                      reinterpret_cast<std::uint32_t*>(matte.scanLine(y)));

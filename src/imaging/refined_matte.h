@@ -22,7 +22,7 @@ struct MatteOptions {
     static constexpr int kDefaultTolerance = 85;
 };
 
-// The largest photo the matte takes: its working buffers come to about 12 bytes a pixel.
+// The largest photo the matte takes: its working buffers come to about 13 bytes a pixel.
 inline constexpr std::int64_t kMaxMattePixels = 50'000'000;
 
 // The subject cut from its backdrop, calibrated on the photo itself: premultiplied

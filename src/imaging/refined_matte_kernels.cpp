@@ -50,7 +50,38 @@ void unmixWith(const std::uint32_t* pixels, RowLight light, const std::uint8_t* 
     }
 }
 
+inline float lumaOf(std::uint32_t pixel) {
+    return 0.299f * channelOf(pixel, 16) + 0.587f * channelOf(pixel, 8) +
+           0.114f * channelOf(pixel, 0);
+}
+
 } // namespace
+
+LUMIVEX_CLONES
+void lumaFloorRow(const std::uint32_t* pixels, const std::uint32_t* above,
+                  const std::uint32_t* below, RowLight light, const float* subjectLuma, int count,
+                  float margin, std::uint8_t* alpha) {
+    constexpr int r = kThinReach;
+    for (int i = 0; i < count; ++i) {
+        if (alpha[i] == 255)
+            continue;
+        const float backdrop =
+            0.299f * light.red[i] + 0.587f * light.green[i] + 0.114f * light.blue[i];
+        const float toSubject = subjectLuma[i] - backdrop;
+        const float sign = toSubject < 0 ? -1.0f : 1.0f;
+        const auto gone = [&](std::uint32_t p) { return sign * (lumaOf(p) - backdrop) - margin; };
+        const float here = gone(pixels[i]);
+        const float span = std::abs(toSubject) - margin;
+        if (here <= 0 || span <= margin)
+            continue;
+        const float across = std::max(gone(pixels[i - r]), gone(pixels[i + r]));
+        const float along = std::max(gone(above[i]), gone(below[i]));
+        if (std::min(across, along) >= 0.5f * here)
+            continue;
+        const float a = std::min(here * (255.0f / span), 255.0f);
+        alpha[i] = std::max(alpha[i], static_cast<std::uint8_t>(a + 0.5f));
+    }
+}
 
 LUMIVEX_CLONES
 void alphaRow(const float* lead, const float* own, RowLight light, int count, int screen, Ramp ramp,

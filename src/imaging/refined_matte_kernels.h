@@ -28,6 +28,18 @@ struct Ramp {
 void alphaRow(const float* lead, const float* own, RowLight light, int count, int screen, Ramp ramp,
               std::uint8_t* alpha);
 
+// Raises the alpha of each pixel of a thin structure in a row to what its luma shows: the share
+// of the way from the backdrop's luma (the light's) to the subject's nearby (`subjectLuma`)
+// that the pixel's luma has gone, less `margin` levels of noise at the backdrop's end. Thin: the
+// pixels kThinReach away on both sides along the row (`pixels`, which must have kThinReach
+// readable pixels either side) or the column (`above`, `below`) have gone less than the margin:
+// a strand narrower than the chroma's resolution, not a veil. Only where the subject's luma lies
+// more than two margins from the backdrop's.
+inline constexpr int kThinReach = 3;
+void lumaFloorRow(const std::uint32_t* pixels, const std::uint32_t* above,
+                  const std::uint32_t* below, RowLight light, const float* subjectLuma, int count,
+                  float margin, std::uint8_t* alpha);
+
 // The subject's premultiplied colour: the pixel less the backdrop's share (1 - alpha) of the
 // light, each channel within 0..alpha, then the backdrop's spill taken out: the leading channel
 // held to the larger of the other two plus `allowed` (the subject's own lead there, in levels of

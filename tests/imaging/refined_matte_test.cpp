@@ -1,4 +1,5 @@
 #include "imaging/refined_matte.h"
+#include "imaging/refined_matte_ring.h"
 
 #include <cstdio>
 #include <numeric>
@@ -35,7 +36,9 @@ protected:
 
 // With the booth's defaults on each held-out case: the composite over a new scene is no worse
 // than the box key's at its best tolerance for that picture; the colour cast of opaque
-// pixels stays under 2 levels. The figures are printed for the performance notes.
+// pixels stays under 2 levels; opaque cloth keeps alpha 0.9 or more on all but 2% (the full-size
+// target is 1%, which half size misses on a JPEG; strands are left unchecked here: at half
+// size most are thinner than a pixel). The figures are printed for the performance notes.
 TEST_F(RefinedMatteQualityTest, BeatsTheBoxKeyAtItsBestOnHeldOutPortraits) {
     for (const int index : kHeldOutCases) {
         const MattePortrait portrait = matteCase(index, 300, 400);
@@ -52,6 +55,22 @@ TEST_F(RefinedMatteQualityTest, BeatsTheBoxKeyAtItsBestOnHeldOutPortraits) {
                     100 * s.opaqueBelow, 100 * s.strandsLost, s.cast);
         EXPECT_LE(s.composite, box) << portrait.name;
         EXPECT_LT(s.cast, 2.0) << portrait.name;
+        EXPECT_LT(s.opaqueBelow, 0.02) << portrait.name;
+    }
+}
+
+// The clean plate never makes the matte worse: its own noise is taken out before it is used.
+TEST_F(RefinedMatteQualityTest, TheCleanPlateDoesNotHurt) {
+    for (const int index : {3, 18}) { // development portraits, PNG and JPEG
+        const MattePortrait portrait = matteCase(index, 300, 400);
+        const QImage scene = matteScene(portrait.photo.size());
+        MatteOptions options = keyedBy(portrait.key);
+        const double without =
+            scoreMatte(keySubject(portrait.photo, options), portrait, scene).composite;
+        options.cleanPlate = portrait.cleanPlate;
+        const double with =
+            scoreMatte(keySubject(portrait.photo, options), portrait, scene).composite;
+        EXPECT_LE(with, without * 1.02) << portrait.name;
     }
 }
 
@@ -199,6 +218,38 @@ TEST(RefinedMatteTest, SpillIsTakenOut) {
     painter.end();
     const QRgb edge = keySubject(photo, MatteOptions()).pixel(52, 90);
     EXPECT_LE(qGreen(edge), std::max(qRed(edge), qBlue(edge)) + 1);
+}
+
+// Along one row: a hard outline whose spill ring creeps from 0.8 to full is made opaque; a
+// motion blur's gradual ramp, a veil that stays below full and a ring too wide to be spill
+// keep their alpha.
+TEST(SpillRingTest, HardensOnlyTheRingBehindASteepStep) {
+    const SpillRing ring{26, 140, 247, 3, 12};
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> line;
+        bool hardened;
+    };
+    const std::vector<Case> cases = {
+        {"spill ring", {0, 0, 0, 120, 205, 210, 220, 230, 240, 255, 255, 255}, true},
+        {"ring from the other side", {255, 255, 240, 230, 215, 205, 100, 0, 0, 0, 0, 0}, true},
+        {"motion blur", {0, 0, 20, 40, 60, 80, 100, 120, 150, 180, 210, 255}, false},
+        {"veil", {0, 0, 0, 180, 190, 200, 195, 185, 190, 200, 0, 0}, false},
+        {"wider than spill",
+         {0, 0, 210, 210, 210, 210, 210, 210, 210, 210, 210, 210, 210, 210, 210, 210, 255},
+         false},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> alpha = c.line;
+        std::vector<std::uint8_t> marks(alpha.size());
+        hardenSpillRing(alpha.data(), marks.data(), int(alpha.size()), 1, ring);
+        for (std::size_t i = 0; i < alpha.size(); ++i) {
+            if (c.line[i] >= ring.most && c.line[i] < ring.full)
+                EXPECT_EQ(alpha[i], c.hardened ? 255 : c.line[i]) << c.what << " at " << i;
+            else
+                EXPECT_EQ(alpha[i], c.line[i]) << c.what << " at " << i;
+        }
+    }
 }
 
 } // namespace

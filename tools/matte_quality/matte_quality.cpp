@@ -2,6 +2,7 @@
 //   matte_quality write SET_FOLDER
 //   matte_quality report RESULTS_FOLDER
 //   matte_quality show CASE_INDEX PNG_FILE   (photo, true alpha, this matte's alpha)
+//   matte_quality tune [SIZE_DIVISOR]        (this matte on the development cases only)
 // `write` puts each case's photo (PNG, or the JPEG file itself) in SET_FOLDER with cases.txt:
 // one line a case, "name photo-file key-RRGGBB screen held-out" (the key as picked, or for
 // automatic picks the border's colour a user would click). `report` scores every folder
@@ -166,9 +167,9 @@ int report(const QString& results) {
             std::printf(" %.2f |", scores[i].composite);
         std::printf("\n");
     }
-    std::printf(
-        "\n## This matte, every held-out case\n\n| case | held out | composite | alpha | opaque < 0.9 "
-        "| strands lost | cast |\n|---|---|---|---|---|---|---|\n");
+    std::printf("\n## This matte, every held-out case\n\n| case | held out | composite | alpha | "
+                "opaque < 0.9 "
+                "| strands lost | cast |\n|---|---|---|---|---|---|---|\n");
     for (const int i : heldOut) {
         const MatteScores& m = rows.at("lumivex matte")[i];
         std::printf("| %s | %s | %.2f | %.2f | %.2f%% | %.1f%% | %.2f |\n", cases[i].name.c_str(),
@@ -179,6 +180,47 @@ int report(const QString& results) {
     printSummary(rows, heldOut);
     std::printf("\n## Means over the %zu development cases\n", tuning.size());
     printSummary(rows, tuning);
+    return 0;
+}
+
+// This matte on each development case, with and without the clean plate, beside the box key:
+// what tuning may look at (the held-out cases are never scored here).
+int tune(int divisor) {
+    std::vector<MatteScores> sums(2);
+    double boxSum = 0;
+    int count = 0;
+    std::printf("| case | composite | box | alpha | opaque < 0.9 | strands lost | cast | plate "
+                "composite | plate opaque | plate strands |\n");
+    for (int i = 0; i < matteCaseCount(); ++i) {
+        const MattePortrait p = matteCase(i, 600 / divisor, 800 / divisor);
+        if (p.heldOut)
+            continue;
+        const QImage scene = matteScene(p.photo.size());
+        MatteOptions options;
+        options.keyColour = p.key;
+        const MatteScores m = scoreMatte(keySubject(p.photo, options), p, scene);
+        options.cleanPlate = p.cleanPlate;
+        const MatteScores c = scoreMatte(keySubject(p.photo, options), p, scene);
+        const double box = bestBoxKeyError(p, peerKey(p), scene);
+        std::printf(
+            "| %s | %.2f | %.2f | %.2f | %.2f%% | %.1f%% | %.2f | %.2f | %.2f%% | %.1f%% |\n",
+            p.name.c_str(), m.composite, box, m.alpha, 100 * m.opaqueBelow, 100 * m.strandsLost,
+            m.cast, c.composite, 100 * c.opaqueBelow, 100 * c.strandsLost);
+        for (int k = 0; k < 2; ++k) {
+            const MatteScores& s = k ? c : m;
+            sums[k].composite += s.composite, sums[k].alpha += s.alpha;
+            sums[k].opaqueBelow += s.opaqueBelow, sums[k].strandsLost += s.strandsLost;
+            sums[k].cast = std::max(sums[k].cast, s.cast);
+        }
+        boxSum += box;
+        ++count;
+    }
+    for (int k = 0; k < 2; ++k)
+        std::printf("mean%s: composite %.3f (box %.3f), alpha %.2f, opaque below %.2f%%, strands "
+                    "lost %.1f%%, largest cast %.2f\n",
+                    k ? " with plate" : "", sums[k].composite / count, boxSum / count,
+                    sums[k].alpha / count, 100 * sums[k].opaqueBelow / count,
+                    100 * sums[k].strandsLost / count, sums[k].cast);
     return 0;
 }
 
@@ -220,8 +262,13 @@ int main(int argc, char** argv) {
         return write(args[2]);
     if (args.size() == 4 && args[1] == "show")
         return show(args[2].toInt(), args[3]);
+    if ((args.size() == 2 || args.size() == 3) && args[1] == "tune")
+        return tune(args.size() == 3 ? std::max(1, args[2].toInt()) : 1);
     if (args.size() == 3 && args[1] == "report")
         return report(args[2]);
-    std::fprintf(stderr, "usage: matte_quality write SET_FOLDER | report RESULTS_FOLDER\n");
+    std::fprintf(
+        stderr,
+        "usage: matte_quality write SET_FOLDER | report RESULTS_FOLDER | tune [DIVISOR] | show "
+        "CASE PNG\n");
     return 2;
 }
