@@ -57,20 +57,29 @@ symbolizer="$(command -v llvm-symbolizer-14 || true)"
 
 limits=(-timeout=2 -rss_limit_mb=1024 -malloc_limit_mb=1024)
 
-# Each target runs in libFuzzer's fork mode: a crash or leak ends it, while an input that ran out of
-# time or memory is kept and the fuzzing goes on. A shared, busy machine can stall any input for
-# seconds, so such inputs are run again alone afterwards and count only when they fail again.
+# Each target runs in libFuzzer's fork mode: a crash, leak, input that ran out of time or memory is
+# kept and the fuzzing goes on. A shared, busy machine can stall any input for seconds, so such
+# inputs are run again alone afterwards and count only when they fail again.
+# libFuzzer's time-limit handler allocates, and can deadlock when it interrupts the sanitizer's
+# allocator: a job that has lived far past its share of time (libFuzzer gives a job at most a few
+# minutes) is hung for good, and is ended so the run goes on.
 run_target() {
     local target="$1" dictionary
     local corpus="$build/corpus/$target" findings="$build/findings/$target"
     mkdir -p "$corpus" "$findings" "$build/logs"
-    local options=(-fork=1 -ignore_timeouts=1 -ignore_ooms=1 -max_total_time="$seconds"
-        "${limits[@]}" -artifact_prefix="$findings/")
+    local options=(-fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1
+        -max_total_time="$seconds" "${limits[@]}" -artifact_prefix="$findings/")
     dictionary="$(dictionary_of "$target")"
     [ -n "$dictionary" ] && options+=(-dict="$root/fuzz/dict/$dictionary.dict")
     touch "$build/logs/$target.start"
     (cd "$build" && nice -n 15 "$build/fuzz/$target" "${options[@]}" "$corpus" \
-        "$build/seeds/$target") >"$build/logs/$target.log" 2>&1
+        "$build/seeds/$target") >"$build/logs/$target.log" 2>&1 &
+    local fuzzer=$!
+    while kill -0 "$fuzzer" 2>/dev/null; do
+        sleep 20
+        pkill -KILL --older 900 -f "fuzz/$target .*-stop_file=" || true
+    done
+    wait "$fuzzer"
 }
 
 # The inputs this run kept that still fail alone; the others move to findings/<target>/stalled.
@@ -82,7 +91,7 @@ confirmed_findings() {
         timeout-* | oom-* | slow-unit-*)
             # A single input is not always stopped at the time limit: its own time decides too.
             local rerun took
-            if rerun="$("$build/fuzz/$target" "${limits[@]}" "$file" 2>&1)"; then
+            if rerun="$(timeout -s KILL 300 "$build/fuzz/$target" "${limits[@]}" "$file" 2>&1)"; then
                 took="$(grep -Eo 'in [0-9]+ ms' <<<"$rerun" | grep -Eo '[0-9]+' | tail -n 1)"
                 if [ "${took:-0}" -le 2000 ]; then
                     mkdir -p "$findings/stalled"
