@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "imaging/codecs/header_bytes.h"
 #include "imaging/codecs/picture_decoder.h"
 #include "imaging/codecs/picture_format.h"
 
@@ -11,14 +12,6 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-std::uint32_t readU16(const Bytes& b, std::size_t at) {
-    return b[at] | (b[at + 1] << 8);
-}
-
-std::uint32_t readU32(const Bytes& b, std::size_t at) {
-    return readU16(b, at) | (readU16(b, at + 2) << 16);
-}
 
 // Clears the "transparent colour" flag of every graphic control extension. Stops quietly at
 // anything damaged; the decoder refuses that afterwards.
@@ -54,16 +47,16 @@ void clearGifTransparency(Bytes& b) {
 // are.
 void clearIconImageTransparency(Bytes& b, std::size_t at, std::size_t end) {
     constexpr std::size_t kInfoHeader = 40;
-    if (end > b.size() || at + kInfoHeader > end || readU32(b, at) < kInfoHeader)
+    if (end > b.size() || at + kInfoHeader > end || readLe32(b, at) < kInfoHeader)
         return;
-    const std::uint64_t width = readU32(b, at + 4);
-    const std::uint64_t height = readU32(b, at + 8) / 2; // colour rows, then as many mask rows
-    const std::uint32_t bitCount = readU16(b, at + 14);
+    const std::uint64_t width = readLe32(b, at + 4);
+    const std::uint64_t height = readLe32(b, at + 8) / 2; // colour rows, then as many mask rows
+    const std::uint32_t bitCount = readLe16(b, at + 14);
     if (width > 0xFFFF || height > 0xFFFF || bitCount == 0 || bitCount > 32)
         return;
     const std::uint64_t colours =
-        bitCount <= 8 ? (readU32(b, at + 32) ? readU32(b, at + 32) : 1u << bitCount) : 0;
-    const std::uint64_t pixels = at + readU32(b, at) + colours * 4;
+        bitCount <= 8 ? (readLe32(b, at + 32) ? readLe32(b, at + 32) : 1u << bitCount) : 0;
+    const std::uint64_t pixels = at + readLe32(b, at) + colours * 4;
     const std::uint64_t stride = (width * bitCount + 31) / 32 * 4;
     const std::uint64_t mask = pixels + stride * height;
     if (bitCount == 32)
@@ -79,11 +72,11 @@ void clearIconTransparency(Bytes& b) {
     constexpr std::size_t kDirectory = 6, kEntry = 16;
     if (b.size() < kDirectory)
         return;
-    const std::size_t count = readU16(b, 4);
+    const std::size_t count = readLe16(b, 4);
     for (std::size_t i = 0; i < count && kDirectory + (i + 1) * kEntry <= b.size(); ++i) {
         const std::size_t entry = kDirectory + i * kEntry;
-        const std::uint64_t at = readU32(b, entry + 12);
-        clearIconImageTransparency(b, at, at + readU32(b, entry + 8));
+        const std::uint64_t at = readLe32(b, entry + 12);
+        clearIconImageTransparency(b, at, at + readLe32(b, entry + 8));
     }
 }
 

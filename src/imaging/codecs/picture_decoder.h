@@ -8,16 +8,7 @@
 #include <QString>
 
 #include "imaging/codecs/picture_format.h"
-
-// Largest picture the program decodes, in pixels. A file that declares more is refused before any
-// pixel memory is allocated.
-inline constexpr std::int64_t kMaxPicturePixels = 100'000'000;
-
-// True for a size of at least 1 x 1 and at most kMaxPicturePixels pixels.
-constexpr bool isAcceptedPictureSize(std::int64_t width, std::int64_t height) {
-    return width > 0 && height > 0 && width <= kMaxPicturePixels && height <= kMaxPicturePixels &&
-           width * height <= kMaxPicturePixels;
-}
+#include "imaging/codecs/picture_limits.h"
 
 // Which formats a decode accepts. Picture handles take JPEG, bitmap, icon, cursor and GIF; PNG goes
 // only into animation boxes and picture boxes.
