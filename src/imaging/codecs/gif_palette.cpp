@@ -194,9 +194,10 @@ public:
                 index = e.index;
             }
         };
+        // In 64 bits: before the first match `best` is INT_MAX.
         const auto ruledOut = [&](const Entry& e) {
-            const int ds = e.sum - sum;
-            return ds * ds >= 3 * best;
+            const std::int64_t ds = e.sum - sum;
+            return ds * ds >= 3 * std::int64_t{best};
         };
         for (auto up = start; up != entries_.end() && !ruledOut(*up); ++up)
             consider(*up);
