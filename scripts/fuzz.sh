@@ -114,7 +114,9 @@ summarise() {
     coverage="$(grep -Eo 'cov: [0-9]+ ft: [0-9]+' <<<"$last" || true)"
     findings="$(confirmed_findings "$target" | tr '\n' ' ')"
     printf '%-28s %10s runs  %-22s ' "$target" "${runs:-?}" "${coverage:-cov: ?}"
-    if [ -z "$findings" ] && [ "$status" -eq 0 ]; then
+    # In fork mode libFuzzer ends with the last job's code even when that job's slow input was
+    # ignored (70): such an input counts only when confirmed_findings kept it.
+    if [ -z "$findings" ] && { [ "$status" -eq 0 ] || [ "$status" -eq 70 ]; }; then
         echo "no findings"
         return 0
     fi
