@@ -107,6 +107,13 @@ QSize workingSize(const QImage& picture) {
 
 } // namespace
 
+std::vector<std::uint8_t> alphasOfMasks() {
+    std::vector<std::uint8_t> table(256);
+    for (int m = 0; m < 256; ++m)
+        table[static_cast<std::size_t>(m)] = static_cast<std::uint8_t>(tripleStep(m));
+    return table;
+}
+
 std::uint8_t maskForAlpha(int alpha) {
     static const std::array<std::uint8_t, 256> masks = masksForAlphas();
     return masks[static_cast<std::size_t>(std::clamp(alpha, 0, 255))];

@@ -74,6 +74,8 @@ private:
 // The mask byte whose triple blend step from 0 toward 255 (blendThroughMask) comes closest to
 // `alpha` (0 to 255): 0 for 0 and 255 for 255.
 std::uint8_t maskForAlpha(int alpha);
+// The other way: the alpha (0 to 255) each mask byte gives in the blend, as a table of 256.
+std::vector<std::uint8_t> alphasOfMasks();
 
 // The two layers of a composition cut out by the matte, `canvas` in size: the subject's colour
 // over `fill` and its mask over black, the cut-out scaled to `rect` and placed there.

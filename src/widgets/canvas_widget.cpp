@@ -47,7 +47,23 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
     followSize();
     QPainter painter(this);
     const QRect area = event->rect().intersected(canvas_.content().rect());
-    painter.drawImage(area.topLeft(), canvas_.content(), area);
+    if (displayTable_.empty()) {
+        painter.drawImage(area.topLeft(), canvas_.content(), area);
+        return;
+    }
+    QImage shown = canvas_.content().copy(area).convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < shown.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(shown.scanLine(y));
+        for (int x = 0; x < shown.width(); ++x)
+            row[x] = qRgb(displayTable_[qRed(row[x])], displayTable_[qGreen(row[x])],
+                          displayTable_[qBlue(row[x])]);
+    }
+    painter.drawImage(area.topLeft(), shown);
+}
+
+void CanvasWidget::setDisplayTable(std::vector<std::uint8_t> table) {
+    displayTable_ = table.size() == 256 ? std::move(table) : std::vector<std::uint8_t>();
+    update();
 }
 
 void CanvasWidget::resizeEvent(QResizeEvent* event) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include <QColor>
 #include <QPoint>
 #include <QWidget>
@@ -31,6 +34,10 @@ public:
     QColor penColour() const;
     void setPenColour(const QColor& colour);
 
+    // Each channel of the canvas shown through this table (the canvas itself is unchanged); an
+    // empty table shows the canvas as it is.
+    void setDisplayTable(std::vector<std::uint8_t> table);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -40,4 +47,5 @@ private:
 
     // Mutable so that const readers also see the canvas at the widget's size.
     mutable Canvas canvas_;
+    std::vector<std::uint8_t> displayTable_; // 256 entries, or empty
 };

@@ -1,4 +1,7 @@
 #include <functional>
+#include <numeric>
+#include <utility>
+#include <vector>
 
 #include <QApplication>
 #include <QComboBox>
@@ -192,6 +195,37 @@ TEST_F(PrintDefaultsTest, SettingsWindowChoiceIsUsedWhenItCloses) {
     });
     EXPECT_EQ(window->state().cleanPlate.size(), QSize(400, 300));
     EXPECT_EQ(window->composition().settings().matte, nullptr) << "still 标准";
+}
+
+// In 精细 the mask view shows the alpha each soft mask byte gives the picture, not the byte; in
+// 标准 it shows the mask as it is.
+TEST_F(PrintDefaultsTest, TheMaskViewShowsTheAlphaTheMaskGives) {
+    window->composition().rebuildComposite();
+    auto* view = control<CanvasWidget>(*window, "画板3_蒙版1");
+    const auto shownAgainstMask = [view](const std::vector<std::uint8_t>& expected) {
+        const QImage mask = view->canvas().content().convertToFormat(QImage::Format_RGB32);
+        const QImage shown = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int soft = 0, wrong = 0;
+        for (int y = 0; y < mask.height(); ++y)
+            for (int x = 0; x < mask.width(); ++x) {
+                const int m = qRed(mask.pixel(x, y));
+                soft += m > 0 && m < 255;
+                wrong += qRed(shown.pixel(x, y)) != expected[static_cast<std::size_t>(m)];
+            }
+        return std::pair{soft, wrong};
+    };
+    const auto [soft, wrong] = shownAgainstMask(alphasOfMasks());
+    EXPECT_GT(soft, 0) << "the matte's outline is soft";
+    EXPECT_EQ(wrong, 0);
+
+    changeSettings([](SettingsWindow& settings) {
+        auto* mode = settings.findChild<QComboBox*>(QStringLiteral("组合框_抠像方式"));
+        mode->setCurrentIndex(1);
+        emit mode->activated(1);
+    });
+    std::vector<std::uint8_t> same(256);
+    std::iota(same.begin(), same.end(), 0);
+    EXPECT_EQ(shownAgainstMask(same).second, 0);
 }
 
 // A photo larger than the matte's working copy: choosing another finished size decodes it again
