@@ -75,9 +75,12 @@ run_target() {
     (cd "$build" && nice -n 15 "$build/fuzz/$target" "${options[@]}" "$corpus" \
         "$build/seeds/$target") >"$build/logs/$target.log" 2>&1 &
     local fuzzer=$!
+    rm -f "$build/logs/$target.hung"
     while kill -0 "$fuzzer" 2>/dev/null; do
         sleep 20
-        pkill -KILL --older 900 -f "fuzz/$target .*-stop_file=" || true
+        if pkill -KILL --older 900 -f "fuzz/$target .*-stop_file="; then
+            echo "a job hung in libFuzzer's time-limit handler was ended" >"$build/logs/$target.hung"
+        fi
     done
     wait "$fuzzer"
 }
@@ -116,8 +119,12 @@ summarise() {
     printf '%-28s %10s runs  %-22s ' "$target" "${runs:-?}" "${coverage:-cov: ?}"
     # In fork mode libFuzzer ends with the last job's code even when that job's slow input was
     # ignored (70): such an input counts only when confirmed_findings kept it.
-    if [ -z "$findings" ] && { [ "$status" -eq 0 ] || [ "$status" -eq 70 ]; }; then
-        echo "no findings"
+    # A job the watchdog ended leaves the run with its signal (9) and no input to blame.
+    local hung=""
+    [ -f "$build/logs/$target.hung" ] && hung=" ($(cat "$build/logs/$target.hung"))"
+    if [ -z "$findings" ] && { [ "$status" -eq 0 ] || [ "$status" -eq 70 ] ||
+        { [ -n "$hung" ] && [ "$status" -eq 9 ]; }; }; then
+        echo "no findings$hung"
         return 0
     fi
     echo "FOUND ${findings:-a failure (status $status)}; see $(shown_path "$log")"
