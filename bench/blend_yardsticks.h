@@ -1,7 +1,7 @@
 #pragma once
 
 // The yardsticks pixel figures are given against, each measured in the same run as the work it
-// judges: a bare blendThroughMask of 1024 x 768 bitmaps, through a key mask (0s and 255s, as a
+// judges: a bare blendThroughMask of 1024 x 768 bitmaps (or another size), through a key mask (0s and 255s, as a
 // keyed composition has) or through a grey gradient mask (every byte blended).
 #include <QColor>
 #include <QImage>
@@ -34,10 +34,18 @@ inline void blendThroughKeyMask(benchmark::State& state) {
         benchmark::DoNotOptimize(blendThroughMask(bg, fg, mask));
 }
 
-inline void blendThroughGreyMask(benchmark::State& state) {
-    const ImageBytes background = imageBytesFromQImage(gradientPicture(Qt::black, Qt::white));
-    const ImageBytes foreground = imageBytesFromQImage(gradientPicture(Qt::red, Qt::green));
-    const ImageBytes mask = imageBytesFromQImage(gradientPicture(Qt::black, Qt::white));
+// The same through a grey gradient mask, at `size` (the gradients scaled to it).
+inline void blendThroughGreyMaskAt(benchmark::State& state, QSize size) {
+    const auto layer = [size](QColor from, QColor to) {
+        return imageBytesFromQImage(gradientPicture(from, to).scaled(size));
+    };
+    const ImageBytes background = layer(Qt::black, Qt::white);
+    const ImageBytes foreground = layer(Qt::red, Qt::green);
+    const ImageBytes mask = layer(Qt::black, Qt::white);
     for (auto _ : state)
         benchmark::DoNotOptimize(blendThroughMask(background, foreground, mask));
+}
+
+inline void blendThroughGreyMask(benchmark::State& state) {
+    blendThroughGreyMaskAt(state, {1024, 768});
 }

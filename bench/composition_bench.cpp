@@ -81,14 +81,7 @@ void BM_MatteMoveClickRetouch(benchmark::State& state) {
 
 // A bare blend of 512 x 384 layers through a grey gradient mask (every byte blended).
 void BM_BareBlendGreyMask512(benchmark::State& state) {
-    const auto layer = [](QColor from, QColor to) {
-        return imageBytesFromQImage(gradientPicture(from, to).scaled(512, 384));
-    };
-    const ImageBytes background = layer(Qt::black, Qt::white);
-    const ImageBytes foreground = layer(Qt::red, Qt::green);
-    const ImageBytes mask = layer(Qt::black, Qt::white);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(blendThroughMask(background, foreground, mask));
+    blendThroughGreyMaskAt(state, {512, 384});
 }
 
 void runZoomClicks(benchmark::State& state, bool refined) {

@@ -160,14 +160,7 @@ const Sources& printSources() {
 
 // A bare blend of 2048 x 1536 layers through a grey gradient mask.
 void BM_BareBlendGreyMask2048(benchmark::State& state) {
-    const auto layer = [](QColor from, QColor to) {
-        return imageBytesFromQImage(gradientPicture(from, to).scaled(2048, 1536));
-    };
-    const ImageBytes background = layer(Qt::black, Qt::white);
-    const ImageBytes foreground = layer(Qt::red, Qt::green);
-    const ImageBytes mask = layer(Qt::black, Qt::white);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(blendThroughMask(background, foreground, mask));
+    blendThroughGreyMaskAt(state, {2048, 1536});
 }
 
 // Repeated 2048 x 1536 builds on one builder and one matte, as after a placement click: the
