@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QUrl>
 
+#include "app/booth_modes.h"
 #include "app/capture/burst_controller.h"
 #include "app/capture/camera_controller.h"
 #include "app/capture/key_colour_controller.h"
@@ -51,6 +52,7 @@ MainWindow::MainWindow(AppEnvironment environment, QWidget* parent)
     ui_->setupUi(this);
     move(50, 50);
     connectButtons();
+    buildModes();
     buildComposition();
     buildGallery();
     buildCapture();
@@ -79,21 +81,27 @@ AdjustmentBars MainWindow::adjustmentBars() const {
             ui_->编辑框_缩放调节, ui_->移动滚动条,      ui_->编辑框_移动调节};
 }
 
+void MainWindow::buildModes() {
+    Ui::MainWindow& ui = *ui_;
+    modes_ = std::make_unique<BoothModes>(BoothModeControls{
+        ui.按钮_下层, ui.按钮_手动修补, ui.按钮_视频预览, ui.单选框_正常模式, ui.单选框_蒙版模式,
+        ui.单选框_单色模式, ui.单选框_单层图库, ui.单选框_双层图库, ui.单选框_用户图库,
+        ui.组合框_图库选择, ui.颜色选择器1, ui.颜色选择器_单色, adjustmentBars()});
+}
+
 void MainWindow::buildComposition() {
     Ui::MainWindow& ui = *ui_;
     composition_ = std::make_unique<BoothComposition>(
         CompositionControls{ui.画板1_背景, ui.画板2_前景, ui.画板3_蒙版, ui.画板3_蒙版1,
                             ui.画板4_预览, ui.画板5_合成, ui.画板11_合成, ui.画板8_前景,
-                            ui.画板9_蒙版, ui.动画框2, ui.颜色选择器1, ui.编辑框_容差调节,
-                            ui.颜色选择器_单色, ui.按钮_下层, ui.按钮_手动修补},
-        state_);
+                            ui.画板9_蒙版, ui.动画框2},
+        *modes_, state_);
     placement_ = new PlacementController(
         PlacementControls{adjustmentBars(), ui.按钮_左移, ui.按钮_右移, ui.按钮_上移, ui.按钮_下移,
-                          ui.按钮_放大, ui.按钮_缩小, ui.按钮_下层, ui.动画框2, ui.单选框_正常模式},
-        state_, *composition_, this);
-    preview_ = new PreviewController(
-        PreviewControls{this, ui.按钮_预览, ui.单选框_单色模式, ui.画板9_蒙版, ui.动画框2}, state_,
-        *composition_, this);
+                          ui.按钮_放大, ui.按钮_缩小, ui.按钮_下层, ui.动画框2},
+        *modes_, state_, *composition_, this);
+    preview_ = new PreviewController(PreviewControls{this, ui.按钮_预览, ui.画板9_蒙版, ui.动画框2},
+                                     *modes_, state_, *composition_, this);
     save_ = new SaveController(
         this, ui.按钮_保存, environment_, state_, [this] { return preview_->finishedPicture(); },
         this);
@@ -102,29 +110,24 @@ void MainWindow::buildComposition() {
 void MainWindow::buildGallery() {
     Ui::MainWindow& ui = *ui_;
     const std::array thumbnails{ui.图片框1, ui.图片框2, ui.图片框3, ui.图片框4, ui.图片框5};
-    galleryBrowser_ =
-        new GalleryBrowser(GalleryStripControls{this,
-                                                ui.单选框_单层图库,
-                                                ui.单选框_双层图库,
-                                                ui.单选框_用户图库,
-                                                ui.组合框_图库选择,
-                                                thumbnails,
-                                                {ui.标签1, ui.标签2, ui.标签3, ui.标签4, ui.标签5},
-                                                ui.按钮_回首页,
-                                                ui.按钮_上一页,
-                                                ui.按钮_下一页,
-                                                ui.按钮_到尾页,
-                                                ui.按钮_跳转到,
-                                                ui.编辑框_跳转,
-                                                ui.透明标签_当前,
-                                                ui.透明标签_总页,
-                                                ui.按钮_下层},
-                           environment_, galleryPager_, this);
+    galleryBrowser_ = new GalleryBrowser(
+        GalleryStripControls{this, ui.单选框_单层图库, ui.单选框_双层图库, ui.单选框_用户图库,
+                             ui.组合框_图库选择,
+                             PageStripControls{this,
+                                               thumbnails,
+                                               {ui.标签1, ui.标签2, ui.标签3, ui.标签4, ui.标签5},
+                                               ui.按钮_回首页,
+                                               ui.按钮_上一页,
+                                               ui.按钮_下一页,
+                                               ui.按钮_到尾页,
+                                               ui.按钮_跳转到,
+                                               ui.编辑框_跳转,
+                                               ui.透明标签_当前,
+                                               ui.透明标签_总页}},
+        *modes_, environment_, galleryPager_, this);
     backgroundSelector_ = new BackgroundSelector(
-        BackgroundControls{thumbnails, ui.单选框_双层图库, ui.单选框_用户图库, ui.组合框_图库选择,
-                           ui.画板1_背景, ui.画板4_预览, ui.按钮_下层, ui.动画框2, ui.动画框_png,
-                           ui.单选框_正常模式, ui.单选框_蒙版模式, ui.单选框_单色模式},
-        galleryPager_, state_, *composition_, this);
+        BackgroundControls{thumbnails, ui.画板1_背景, ui.画板4_预览, ui.动画框2, ui.动画框_png},
+        *modes_, galleryPager_, state_, *composition_, this);
     galleryImporter_ = new GalleryImporter(ui.按钮_导入, environment_, galleryPager_, this);
     connect(galleryImporter_, &GalleryImporter::rowAdded, galleryBrowser_,
             &GalleryBrowser::refreshPageCount);
@@ -132,16 +135,16 @@ void MainWindow::buildGallery() {
 
 void MainWindow::buildCapture() {
     Ui::MainWindow& ui = *ui_;
-    subject_ =
-        new SubjectController(SubjectControls{this, ui.按钮_加载, ui.按钮_视频预览, ui.视频设备},
-                              environment_, state_, *composition_, this);
+    subject_ = new SubjectController(SubjectControls{this, ui.按钮_加载}, environment_, state_,
+                                     *composition_, this);
     keyColours_ = new KeyColourController(
         KeyColourControls{this, ui.画板6_取色, ui.颜色选择器1, ui.标签_颜色值, ui.透明标签_置颜色,
                           ui.按钮_手动加载, ui.按钮_加载清除, ui.按钮_自动加载, ui.画板5_合成,
                           ui.画板11_合成},
         environment_, state_, *composition_, this);
     camera_ = new CameraController(CameraControls{this, ui.组合框2, ui.按钮_视频预览, ui.视频设备},
-                                   environment_, this);
+                                   *modes_, environment_, this);
+    connect(subject_, &SubjectController::loadStarted, camera_, &CameraController::giveWayToPhoto);
     liveKey_ = new LiveKeyController(LiveKeyControls{ui.视频设备, ui.画板1_背景, ui.画板5_合成},
                                      environment_, *composition_, this);
     burst_ = new BurstController(
@@ -160,7 +163,6 @@ void MainWindow::buildCapture() {
 }
 
 void MainWindow::buildEditRecords() {
-    Ui::MainWindow& ui = *ui_;
     EditRecordActions actions{
         [this](const QString& path) { return subject_->loadSubjectFile(path); },
         [this](Colour colour) { keyColours_->adoptKeyColour(colour); },
@@ -168,9 +170,9 @@ void MainWindow::buildEditRecords() {
             backgroundSelector_->applyBackground(row, user);
         },
         [this] { return subject_->subjectFilePath(); }};
-    editRecords_ = new EditRecordController(
-        EditRecordControls{this, adjustmentBars(), ui.按钮_下层}, std::move(actions), environment_,
-        state_, *composition_, galleryPager_.keyMaterial(), this);
+    editRecords_ = new EditRecordController(EditRecordControls{this}, *modes_, std::move(actions),
+                                            environment_, state_, *composition_,
+                                            galleryPager_.keyMaterial(), this);
     connect(save_, &SaveController::pictureSaved, editRecords_,
             &EditRecordController::writeRecordBeside);
     save_->setFilesBeside(
@@ -195,19 +197,18 @@ void MainWindow::buildSheets() {
 void MainWindow::buildRetouch() {
     Ui::MainWindow& ui = *ui_;
     undo_ = new UndoController(UndoControls{this, ui.按钮_撤消, ui.按钮_恢复, ui.画板3_蒙版,
-                                            ui.画板3_蒙版1, ui.画板9_蒙版, ui.单选框_蒙版模式,
-                                            ui.画板1_背景, ui.画板2_前景, ui.画板4_预览},
-                               *composition_, *environment_.messages, this);
+                                            ui.画板3_蒙版1, ui.画板9_蒙版, ui.画板1_背景,
+                                            ui.画板2_前景, ui.画板4_预览},
+                               *modes_, *composition_, *environment_.messages, this);
     brush_ = new MaskBrushController(
         BrushControls{ui.滑块条_画笔粗细, ui.透明标签_画笔大小, ui.滑块条_画笔透明,
                       ui.透明标签_画笔透明, ui.按钮_颜色切换, ui.画板4_预览, ui.画板3_蒙版1,
-                      ui.画板3_蒙版, ui.画板9_蒙版, ui.按钮_手动修补, ui.画板1_背景, ui.画板2_前景},
-        *composition_, *undo_, this);
-    views_ = new RetouchViews(
-        ViewControls{ui.单选框_正常模式, ui.单选框_蒙版模式, ui.单选框_单色模式, ui.颜色选择器_单色,
-                     ui.单选框_双层图库, ui.按钮_下层, ui.按钮_手动修补, ui.画板1_背景,
-                     ui.画板3_蒙版, ui.画板4_预览, ui.动画框2, ui.图片框6},
-        *composition_, this);
+                      ui.画板3_蒙版, ui.画板9_蒙版, ui.画板1_背景, ui.画板2_前景},
+        *modes_, *composition_, *undo_, this);
+    views_ = new RetouchViews(ViewControls{ui.单选框_正常模式, ui.单选框_蒙版模式,
+                                           ui.单选框_单色模式, ui.颜色选择器_单色, ui.画板1_背景,
+                                           ui.画板3_蒙版, ui.画板4_预览, ui.动画框2, ui.图片框6},
+                              *modes_, *composition_, this);
     connect(backgroundSelector_, &BackgroundSelector::backgroundApplied, views_,
             &RetouchViews::forgetSavedBackground);
     retouchMode_ = new RetouchModeController(
@@ -218,9 +219,8 @@ void MainWindow::buildRetouch() {
                              ui.按钮_缩小, ui.按钮_视频预览, ui.按钮_连拍, ui.按钮_加载},
                             {ui.按钮_颜色切换, ui.滑块条_画笔粗细, ui.滑块条_画笔透明,
                              ui.单选框_正常模式, ui.单选框_蒙版模式, ui.单选框_单色模式},
-                            ui.画板1_背景,
-                            ui.颜色选择器_单色},
-        RetouchParts{*composition_, *brush_, *views_, *undo_, *environment_.messages,
+                            ui.画板1_背景},
+        RetouchParts{*modes_, *composition_, *brush_, *views_, *undo_, *environment_.messages,
                      environment_.runFile(BoothSettings::kFileName)},
         this);
 }

@@ -15,6 +15,7 @@ class MainWindow;
 
 struct AdjustmentBars;
 class BackgroundSelector;
+class BoothModes;
 class BoothComposition;
 class BurstController;
 class CameraController;
@@ -65,6 +66,7 @@ signals:
 
 private:
     AdjustmentBars adjustmentBars() const;
+    void buildModes();
     void buildComposition();
     void buildGallery();
     void buildCapture();
@@ -92,6 +94,7 @@ private:
     std::unique_ptr<Ui::MainWindow> ui_;
     std::unique_ptr<SplashWindow> splash_;
     BoothState state_;
+    std::unique_ptr<BoothModes> modes_;
     GalleryPager galleryPager_;
     std::unique_ptr<BoothComposition> composition_;
     // Controllers are children of the window.

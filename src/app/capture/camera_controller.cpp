@@ -3,21 +3,21 @@
 #include <QComboBox>
 #include <QPushButton>
 
+#include "app/booth_modes.h"
 #include "core/working_folder.h"
 #include "platform/message_service.h"
 #include "widgets/video_area.h"
 
 namespace {
 
-const QString kPreviewCaption = QStringLiteral("视频预览");
-const QString kShootCaption = QStringLiteral("拍摄");
 const QString kTitle = QStringLiteral("提示");
 
 } // namespace
 
-CameraController::CameraController(const CameraControls& controls,
+CameraController::CameraController(const CameraControls& controls, BoothModes& modes,
                                    const AppEnvironment& environment, QObject* parent)
-    : QObject(parent), controls_(controls), environment_(environment), source_(environment.camera) {
+    : QObject(parent), controls_(controls), modes_(modes), environment_(environment),
+      source_(environment.camera) {
     connect(controls_.button, &QPushButton::clicked, this, &CameraController::previewOrShoot);
     stall_.setSingleShot(true);
     stall_.setInterval(kStallTimeoutMs);
@@ -50,14 +50,14 @@ void CameraController::previewOrShoot() {
                                            QStringLiteral("没有来源或当前没使用它！"));
         return;
     }
-    if (controls_.button->text() == kPreviewCaption)
-        startPreview();
-    else
+    if (isPreviewing())
         shoot();
+    else
+        startPreview();
 }
 
 bool CameraController::isPreviewing() const {
-    return controls_.button->text() == kShootCaption;
+    return modes_.cameraLive();
 }
 
 bool CameraController::ensurePreview() {
@@ -72,7 +72,7 @@ bool CameraController::ensurePreview() {
 }
 
 void CameraController::startPreview() {
-    controls_.button->setText(kShootCaption);
+    modes_.setCameraLive(true);
     previewedName_ = source_->sourceName();
     controls_.liveArea->show();
     controls_.liveArea->raise();
@@ -83,8 +83,15 @@ void CameraController::startPreview() {
 
 void CameraController::stopPreview() {
     stall_.stop();
-    controls_.button->setText(kPreviewCaption);
-    source_->setPreview(false);
+    modes_.setCameraLive(false);
+    if (source_)
+        source_->setPreview(false);
+    controls_.liveArea->hide();
+}
+
+void CameraController::giveWayToPhoto() {
+    if (isPreviewing())
+        stopPreview();
     controls_.liveArea->hide();
 }
 

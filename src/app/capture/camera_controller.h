@@ -10,6 +10,7 @@
 #include "app/app_environment.h"
 #include "capture/video_source.h"
 
+class BoothModes;
 class QComboBox;
 class QPushButton;
 class QWidget;
@@ -19,7 +20,7 @@ class VideoArea;
 struct CameraControls {
     QWidget* window = nullptr;     // parent of the messages
     QComboBox* sources = nullptr;  // 组合框2
-    QPushButton* button = nullptr; // 按钮_视频预览: its caption is the state
+    QPushButton* button = nullptr; // 按钮_视频预览
     VideoArea* liveArea = nullptr; // 视频设备, over the composition area
 };
 
@@ -34,8 +35,8 @@ public:
     static constexpr int kStallTimeoutMs = 3000;
 
     // The environment's camera may be null (no camera); it must outlive the controller.
-    CameraController(const CameraControls& controls, const AppEnvironment& environment,
-                     QObject* parent);
+    CameraController(const CameraControls& controls, BoothModes& modes,
+                     const AppEnvironment& environment, QObject* parent);
 
     // Lists the sources once; the last one listed stays connected.
     void listVideoSources();
@@ -48,6 +49,8 @@ public:
     bool ensurePreview();
     // Ends the live picture without a shot.
     void stopPreview();
+    // A photo is being loaded: the live picture, if it shows, ends without a shot.
+    void giveWayToPhoto();
     // The camera, or null.
     VideoSource* source() const { return source_; }
     void setStallTimeout(int milliseconds) { stall_.setInterval(milliseconds); }
@@ -68,6 +71,7 @@ private:
     void endWithMessage(const QString& text);
 
     CameraControls controls_;
+    BoothModes& modes_;
     const AppEnvironment& environment_;
     VideoSource* source_;
     int sourceCount_ = 0;

@@ -10,7 +10,6 @@
 #include "platform/file_dialog_service.h"
 #include "platform/file_filter.h"
 #include "platform/message_service.h"
-#include "widgets/video_area.h"
 
 namespace {
 
@@ -46,8 +45,7 @@ SubjectController::SubjectController(const SubjectControls& controls,
 
 void SubjectController::loadSubject() {
     // The live picture gives way to the loaded photo; the next preview click starts it again.
-    controls_.cameraButton->setText(QStringLiteral("视频预览"));
-    controls_.liveArea->hide();
+    emit loadStarted();
     const QString path = environment_.fileDialogs->openFile(
         controls_.window, kSubjectDialog.title.toString(), qtFileFilter(kSubjectDialog.filter));
     if (path.isEmpty())

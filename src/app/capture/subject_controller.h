@@ -12,15 +12,12 @@
 class BoothComposition;
 class QPushButton;
 class QWidget;
-class VideoArea;
 struct BoothState;
 
 // The controls the subject loading drives.
 struct SubjectControls {
-    QWidget* window = nullptr;           // parent of the dialogs and messages
-    QPushButton* load = nullptr;         // 按钮_加载
-    QPushButton* cameraButton = nullptr; // 按钮_视频预览: the live picture gives way to a photo
-    VideoArea* liveArea = nullptr;       // 视频设备
+    QWidget* window = nullptr;   // parent of the dialogs and messages
+    QPushButton* load = nullptr; // 按钮_加载
 };
 
 // Loads the subject photo: the click of 按钮_加载 and the camera's shot.
@@ -52,6 +49,8 @@ public:
     const QString& subjectFilePath() const { return subjectFilePath_; }
 
 signals:
+    // 按钮_加载 was pressed: the camera's live picture gives way to the photo.
+    void loadStarted();
     // The operator chose an edit record (".lumivex") in the subject dialog.
     void editRecordChosen(const QString& path);
 

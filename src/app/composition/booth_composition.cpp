@@ -1,14 +1,9 @@
 #include "app/composition/booth_composition.h"
 
-#include <QLineEdit>
-#include <QPushButton>
-
+#include "app/booth_modes.h"
 #include "app/booth_state.h"
-#include "app/captions.h"
-#include "core/number_text.h"
 #include "widgets/animation_box_widget.h"
 #include "widgets/canvas_widget.h"
-#include "widgets/colour_picker.h"
 
 namespace {
 
@@ -21,8 +16,9 @@ CompositionLayers layersOf(const CompositionControls& c) {
 
 } // namespace
 
-BoothComposition::BoothComposition(const CompositionControls& controls, BoothState& state)
-    : controls_(controls), state_(state), composer_(layersOf(controls)) {}
+BoothComposition::BoothComposition(const CompositionControls& controls, const BoothModes& modes,
+                                   BoothState& state)
+    : modes_(modes), state_(state), composer_(layersOf(controls)) {}
 
 void BoothComposition::rebuildComposite() {
     ++generation_;
@@ -53,16 +49,5 @@ void BoothComposition::applyOverlayLayer() {
 }
 
 CompositionSettings BoothComposition::settings() const {
-    CompositionSettings s;
-    s.keyColour = controls_.keyColour->colour();
-    s.tolerance = numberFromText(controls_.tolerance->text());
-    s.plainColour = controls_.plainColour->colour();
-    s.subjectBelowOverlay = controls_.layerButton->text() == captions::kSubjectBelow;
-    s.retouchMode = controls_.retouchButton->text() != captions::kRetouchOff;
-    s.overlayPicture = state_.overlayPicture;
-    if (state_.refinedMatte) {
-        s.matte = &state_.matte;
-        s.matteOptions = state_.matteOptions(s.tolerance);
-    }
-    return s;
+    return modes_.compositionSettings(state_);
 }

@@ -5,13 +5,11 @@
 #include "imaging/composition.h"
 
 class AnimationBoxWidget;
+class BoothModes;
 class CanvasWidget;
-class ColourPicker;
-class QLineEdit;
-class QPushButton;
 struct BoothState;
 
-// The main window's canvas layers and the controls a composition reads when it runs.
+// The main window's canvas layers.
 struct CompositionControls {
     CanvasWidget* background = nullptr;    // 画板1_背景
     CanvasWidget* subject = nullptr;       // 画板2_前景
@@ -23,19 +21,14 @@ struct CompositionControls {
     CanvasWidget* outputSubject = nullptr; // 画板8_前景
     CanvasWidget* outputMask = nullptr;    // 画板9_蒙版
     AnimationBoxWidget* overlay = nullptr; // 动画框2
-    ColourPicker* keyColour = nullptr;     // 颜色选择器1
-    QLineEdit* tolerance = nullptr;        // 编辑框_容差调节
-    ColourPicker* plainColour = nullptr;   // 颜色选择器_单色
-    QPushButton* layerButton = nullptr;    // 按钮_下层: its caption is the overlay state
-    QPushButton* retouchButton = nullptr;  // 按钮_手动修补: its caption is the mode
 };
 
 // The two compositions every change ends in, run on the main window's layers. Each reads the
-// controls at the moment it runs (key colour picker, tolerance box, plain-colour picker, layer
-// and retouch captions) and the booth state.
+// booth's modes at the moment it runs and the booth state.
 class BoothComposition {
 public:
-    BoothComposition(const CompositionControls& controls, BoothState& state);
+    BoothComposition(const CompositionControls& controls, const BoothModes& modes,
+                     BoothState& state);
 
     void rebuildComposite();
     void composeWithCurrentMask();
@@ -54,7 +47,7 @@ public:
     quint64 maskRebuilds() const { return maskRebuilds_; }
 
 private:
-    CompositionControls controls_;
+    const BoothModes& modes_;
     BoothState& state_;
     Composer composer_;
     quint64 generation_ = 0;

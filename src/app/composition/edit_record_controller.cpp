@@ -2,17 +2,13 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QScrollBar>
 #include <QStringList>
 
+#include "app/booth_modes.h"
 #include "app/booth_state.h"
-#include "app/captions.h"
 #include "app/composition/booth_composition.h"
 #include "core/atomic_file.h"
 #include "core/booth_settings.h"
-#include "core/number_text.h"
 #include "gallery/gallery_pager.h"
 #include "platform/message_service.h"
 
@@ -43,20 +39,21 @@ bool isTaken(const QString& path) {
 
 } // namespace
 
-EditRecordController::EditRecordController(const EditRecordControls& controls,
+EditRecordController::EditRecordController(const EditRecordControls& controls, BoothModes& modes,
                                            EditRecordActions actions,
                                            const AppEnvironment& environment, BoothState& state,
                                            BoothComposition& composition,
                                            const QString& keyMaterial, QObject* parent)
-    : QObject(parent), controls_(controls), actions_(std::move(actions)), environment_(environment),
-      state_(state), composition_(composition), keyMaterial_(keyMaterial) {}
+    : QObject(parent), controls_(controls), modes_(modes), actions_(std::move(actions)),
+      environment_(environment), state_(state), composition_(composition),
+      keyMaterial_(keyMaterial) {}
 
 EditRecord EditRecordController::record() const {
     EditRecord r;
     r.keyColour = state_.keyColour;
-    r.tolerance = numberFromText(controls_.bars.toleranceBox->text());
-    r.zoomStep = numberFromText(controls_.bars.zoomBox->text());
-    r.moveStep = numberFromText(controls_.bars.moveBox->text());
+    r.tolerance = modes_.tolerance();
+    r.zoomStep = modes_.zoomStep();
+    r.moveStep = modes_.moveStep();
     const SubjectState::Placement placement = state_.subject.placement();
     r.offsetX = placement.offsetX;
     r.offsetY = placement.offsetY;
@@ -66,7 +63,7 @@ EditRecord EditRecordController::record() const {
         r.background =
             EditRecord::GalleryRow{storedType(state_.backgroundRow->type),
                                    state_.backgroundRow->category, state_.backgroundRow->id};
-    r.overlayInFront = controls_.layerButton->text() == captions::kSubjectBelow;
+    r.overlayInFront = modes_.subjectBelowOverlay();
     return r;
 }
 
@@ -152,16 +149,13 @@ void EditRecordController::restore(const QString& recordPath) {
     if (source.isEmpty() || !QFileInfo(source).isFile() || !actions_.loadSubject(source))
         missing << QStringLiteral("原始照片");
     actions_.commitKeyColour(static_cast<Colour>(r->keyColour));
-    setAdjustment(controls_.bars.toleranceBar, controls_.bars.toleranceBox, r->tolerance);
-    setAdjustment(controls_.bars.zoomBar, controls_.bars.zoomBox, r->zoomStep);
-    setAdjustment(controls_.bars.moveBar, controls_.bars.moveBox, r->moveStep);
+    modes_.setAdjustments(r->tolerance, r->zoomStep, r->moveStep);
     state_.subject.setPlacement({r->offsetX, r->offsetY, r->widthDelta, r->heightDelta});
     // A double-layer background brings its layer button with it, whatever gallery the strip shows.
     if (r->background && typeOf(r->background->type) == GalleryType::DoubleLayer)
-        controls_.layerButton->setEnabled(true);
-    if (controls_.layerButton->isEnabled())
-        controls_.layerButton->setText(r->overlayInFront ? captions::kSubjectBelow
-                                                         : captions::kSubjectAbove);
+        modes_.offerOverlayLayer(true);
+    if (modes_.overlayLayerOffered())
+        modes_.setSubjectBelowOverlay(r->overlayInFront);
     if (r->background && !restoreBackground(*r->background))
         missing << QStringLiteral("背景图片");
     composition_.rebuildComposite();
@@ -188,12 +182,6 @@ bool EditRecordController::restoreBackground(const EditRecord::GalleryRow& store
 
 // The bar's position and the box, as the bar itself writes them; the value is kept in the bar's
 // range.
-void EditRecordController::setAdjustment(QScrollBar* bar, QLineEdit* box, int value) {
-    const QSignalBlocker quiet(bar);
-    bar->setValue(value);
-    box->setText(QString::number(bar->value()));
-}
-
 void EditRecordController::tell(const QString& text) {
     environment_.messages->information(controls_.window, QStringLiteral("提示"), text);
 }

@@ -7,23 +7,18 @@
 #include <QStringList>
 
 #include "app/app_environment.h"
-#include "app/composition/adjustment_bars.h"
 #include "core/edit_record.h"
 #include "imaging/colour.h"
 
 class BoothComposition;
-class QLineEdit;
-class QPushButton;
-class QScrollBar;
+class BoothModes;
 class QWidget;
 struct BoothState;
 struct GalleryRow;
 
-// The controls an edit record is read from and put back into.
+// The window an edit record's messages belong to.
 struct EditRecordControls {
     QWidget* window = nullptr; // parent of the messages
-    AdjustmentBars bars;
-    QPushButton* layerButton = nullptr; // 按钮_下层
 };
 
 // What the other features do for a record: load the subject file (keeping the placement), commit
@@ -41,10 +36,11 @@ struct EditRecordActions {
 class EditRecordController : public QObject {
     Q_OBJECT
 public:
-    EditRecordController(const EditRecordControls& controls, EditRecordActions actions,
-                         const AppEnvironment& environment, BoothState& state,
-                         BoothComposition& composition, const QString& keyMaterial,
-                         QObject* parent);
+    // The adjustments and the layer button are read from and put back into `modes`.
+    EditRecordController(const EditRecordControls& controls, BoothModes& modes,
+                         EditRecordActions actions, const AppEnvironment& environment,
+                         BoothState& state, BoothComposition& composition,
+                         const QString& keyMaterial, QObject* parent);
 
     // Writes the record and the subject's copy beside a saved picture, unless the setting
     // `bcbj` turns records off. False, with a message, when they could not be written, or when
@@ -67,10 +63,10 @@ private:
     };
     RecordPlan planBeside(const QString& picturePath) const;
     bool restoreBackground(const EditRecord::GalleryRow& row);
-    void setAdjustment(QScrollBar* bar, QLineEdit* box, int value);
     void tell(const QString& text);
 
     EditRecordControls controls_;
+    BoothModes& modes_;
     EditRecordActions actions_;
     const AppEnvironment& environment_;
     BoothState& state_;

@@ -2,13 +2,11 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScrollBar>
 
+#include "app/booth_modes.h"
 #include "app/booth_state.h"
-#include "app/captions.h"
 #include "app/composition/booth_composition.h"
-#include "core/number_text.h"
 #include "widgets/animation_box_widget.h"
 #include "widgets/right_button_release.h"
 
@@ -20,9 +18,11 @@ constexpr int kMoveReset = 10;
 
 } // namespace
 
-PlacementController::PlacementController(const PlacementControls& controls, BoothState& state,
-                                         BoothComposition& composition, QObject* parent)
-    : QObject(parent), controls_(controls), state_(state), composition_(composition) {
+PlacementController::PlacementController(const PlacementControls& controls, BoothModes& modes,
+                                         BoothState& state, BoothComposition& composition,
+                                         QObject* parent)
+    : QObject(parent), controls_(controls), modes_(modes), state_(state),
+      composition_(composition) {
     connectBar(controls_.bars.toleranceBar, controls_.bars.toleranceBox, kToleranceReset, true);
     connectBar(controls_.bars.zoomBar, controls_.bars.zoomBox, kZoomReset, false);
     connectBar(controls_.bars.moveBar, controls_.bars.moveBox, kMoveReset, false);
@@ -53,10 +53,10 @@ void PlacementController::connectBar(QScrollBar* bar, QLineEdit* box, int resetV
 
 void PlacementController::connectButtons() {
     const PlacementControls& c = controls_;
-    connect(c.left, &QPushButton::clicked, this, [this] { move(-moveStep(), 0); });
-    connect(c.right, &QPushButton::clicked, this, [this] { move(moveStep(), 0); });
-    connect(c.up, &QPushButton::clicked, this, [this] { move(0, -moveStep()); });
-    connect(c.down, &QPushButton::clicked, this, [this] { move(0, moveStep()); });
+    connect(c.left, &QPushButton::clicked, this, [this] { move(-modes_.moveStep(), 0); });
+    connect(c.right, &QPushButton::clicked, this, [this] { move(modes_.moveStep(), 0); });
+    connect(c.up, &QPushButton::clicked, this, [this] { move(0, -modes_.moveStep()); });
+    connect(c.down, &QPushButton::clicked, this, [this] { move(0, modes_.moveStep()); });
     connect(c.enlarge, &QPushButton::clicked, this, [this] { zoom(Zoom::Enlarge); });
     connect(c.reduce, &QPushButton::clicked, this, [this] { zoom(Zoom::Reduce); });
     connect(c.layerButton, &QPushButton::clicked, this, &PlacementController::toggleLayer);
@@ -68,25 +68,19 @@ void PlacementController::move(int dx, int dy) {
 }
 
 void PlacementController::zoom(Zoom direction) {
-    const int step = numberFromText(controls_.bars.zoomBox->text());
-    if (zoomSubject(state_.subject, step, direction))
+    if (zoomSubject(state_.subject, modes_.zoomStep(), direction))
         composition_.rebuildComposite();
 }
 
-// The caption is the state: "下层" puts the foreground over the subject, "上层" hides it.
+// "下层" puts the foreground over the subject, "上层" hides it.
 void PlacementController::toggleLayer() {
-    QPushButton* button = controls_.layerButton;
-    if (button->text() == captions::kSubjectAbove) {
-        button->setText(captions::kSubjectBelow);
+    if (!modes_.subjectBelowOverlay()) {
+        modes_.setSubjectBelowOverlay(true);
         composition_.applyOverlayLayer();
-        if (controls_.normalView->isChecked())
+        if (modes_.view() == WorkingView::Normal)
             controls_.overlay->show();
     } else {
-        button->setText(captions::kSubjectAbove);
+        modes_.setSubjectBelowOverlay(false);
         controls_.overlay->hide();
     }
-}
-
-int PlacementController::moveStep() const {
-    return numberFromText(controls_.bars.moveBox->text());
 }

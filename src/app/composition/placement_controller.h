@@ -7,9 +7,9 @@
 
 class AnimationBoxWidget;
 class BoothComposition;
+class BoothModes;
 class QLineEdit;
 class QPushButton;
-class QRadioButton;
 class QScrollBar;
 struct BoothState;
 
@@ -23,9 +23,8 @@ struct PlacementControls {
     QPushButton* down = nullptr;           // 按钮_下移
     QPushButton* enlarge = nullptr;        // 按钮_放大
     QPushButton* reduce = nullptr;         // 按钮_缩小
-    QPushButton* layerButton = nullptr;    // 按钮_下层
+    QPushButton* layerButton = nullptr;    // 按钮_下层: its click turns the overlay on or off
     AnimationBoxWidget* overlay = nullptr; // 动画框2
-    QRadioButton* normalView = nullptr;    // 单选框_正常模式
 };
 
 // Moves and scales the subject and recomposes. A bar writes its position into its box; a
@@ -34,7 +33,7 @@ struct PlacementControls {
 class PlacementController : public QObject {
     Q_OBJECT
 public:
-    PlacementController(const PlacementControls& controls, BoothState& state,
+    PlacementController(const PlacementControls& controls, BoothModes& modes, BoothState& state,
                         BoothComposition& composition, QObject* parent);
 
     // Each box shows its bar's position.
@@ -46,9 +45,9 @@ private:
     void move(int dx, int dy);
     void zoom(Zoom direction);
     void toggleLayer();
-    int moveStep() const;
 
     PlacementControls controls_;
+    BoothModes& modes_;
     BoothState& state_;
     BoothComposition& composition_;
 };

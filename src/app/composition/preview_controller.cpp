@@ -5,8 +5,8 @@
 #include <QHashFunctions>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QRadioButton>
 
+#include "app/booth_modes.h"
 #include "app/booth_state.h"
 #include "app/composition/booth_composition.h"
 #include "app/composition/full_matte.h"
@@ -15,9 +15,11 @@
 #include "widgets/animation_box_widget.h"
 #include "widgets/canvas_widget.h"
 
-PreviewController::PreviewController(const PreviewControls& controls, BoothState& state,
-                                     BoothComposition& composition, QObject* parent)
-    : QObject(parent), controls_(controls), state_(state), composition_(composition) {
+PreviewController::PreviewController(const PreviewControls& controls, const BoothModes& modes,
+                                     BoothState& state, BoothComposition& composition,
+                                     QObject* parent)
+    : QObject(parent), controls_(controls), modes_(modes), state_(state),
+      composition_(composition) {
     connect(controls_.previewButton, &QPushButton::clicked, this, &PreviewController::showPreview);
     controls_.previewButton->installEventFilter(this);
 }
@@ -105,7 +107,7 @@ FinalPictureSources PreviewController::sources(ImageBytes& retouched) const {
     s.userGallery = state_.backgroundIsUserPicture;
     if (s.userGallery)
         s.userPicture = state_.backgroundPicture;
-    s.plainView = controls_.plainView->isChecked();
+    s.plainView = modes_.view() == WorkingView::Plain;
     if (now.subjectBelowOverlay)
         s.overlay = now.overlayPicture;
     s.width = state_.finishedWidth;

@@ -12,9 +12,9 @@
 
 class AnimationBoxWidget;
 class BoothComposition;
+class BoothModes;
 class CanvasWidget;
 class QPushButton;
-class QRadioButton;
 class QWidget;
 struct BoothState;
 struct SubjectState;
@@ -24,7 +24,6 @@ struct SubjectState;
 struct PreviewControls {
     QWidget* window = nullptr;             // parent of the preview window
     QPushButton* previewButton = nullptr;  // 按钮_预览
-    QRadioButton* plainView = nullptr;     // 单选框_单色模式
     CanvasWidget* outputMask = nullptr;    // 画板9_蒙版: the retouched output-size mask
     AnimationBoxWidget* overlay = nullptr; // 动画框2
 };
@@ -35,7 +34,7 @@ struct PreviewControls {
 class PreviewController : public QObject {
     Q_OBJECT
 public:
-    PreviewController(const PreviewControls& controls, BoothState& state,
+    PreviewController(const PreviewControls& controls, const BoothModes& modes, BoothState& state,
                       BoothComposition& composition, QObject* parent);
 
     void showPreview();
@@ -73,6 +72,7 @@ private:
     bool keptPictureIsCurrent() const;
 
     PreviewControls controls_;
+    const BoothModes& modes_;
     BoothState& state_;
     BoothComposition& composition_;
     // Shared by the preview and the save button, so both reuse what a build keeps.

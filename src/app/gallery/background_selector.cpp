@@ -1,11 +1,7 @@
 #include "app/gallery/background_selector.h"
 
-#include <QComboBox>
-#include <QPushButton>
-#include <QRadioButton>
-
+#include "app/booth_modes.h"
 #include "app/booth_state.h"
-#include "app/captions.h"
 #include "app/composition/booth_composition.h"
 #include "app/gallery/gallery_without_blocking.h"
 #include "gallery/gallery_pager.h"
@@ -23,10 +19,10 @@ constexpr int kLayerHeight = 384;
 
 } // namespace
 
-BackgroundSelector::BackgroundSelector(const BackgroundControls& controls, GalleryPager& pager,
-                                       BoothState& state, BoothComposition& composition,
-                                       QObject* parent)
-    : QObject(parent), controls_(controls), pager_(pager), state_(state),
+BackgroundSelector::BackgroundSelector(const BackgroundControls& controls, BoothModes& modes,
+                                       GalleryPager& pager, BoothState& state,
+                                       BoothComposition& composition, QObject* parent)
+    : QObject(parent), controls_(controls), modes_(modes), pager_(pager), state_(state),
       composition_(composition) {
     for (int slot = 1; slot <= static_cast<int>(controls_.thumbnails.size()); ++slot)
         connect(controls_.thumbnails.at(slot - 1), &PictureBox::mouseReleased, this,
@@ -37,10 +33,8 @@ BackgroundSelector::BackgroundSelector(const BackgroundControls& controls, Galle
 }
 
 void BackgroundSelector::selectBackground(int slot) {
-    const GalleryType type = controls_.userGallery->isChecked()   ? GalleryType::User
-                             : controls_.doubleLayer->isChecked() ? GalleryType::DoubleLayer
-                                                                  : GalleryType::SingleLayer;
-    const int category = controls_.categories->currentData().toInt();
+    const GalleryType type = modes_.galleryType();
+    const int category = modes_.categoryIndex();
     // A slot showing a stored thumbnail: the background is made from the picture itself, and the
     // slot holds it for the finished picture. While another program keeps the file locked, the
     // background stays as it was.
@@ -67,16 +61,17 @@ void BackgroundSelector::selectBackground(int slot) {
 }
 
 void BackgroundSelector::applyBackground(const GalleryRow& row, bool userPicture) {
-    controls_.overlay->setVisible(controls_.layerButton->text() == captions::kSubjectBelow);
+    controls_.overlay->setVisible(modes_.subjectBelowOverlay());
     state_.backgroundPicture = row.picture;
     state_.backgroundIsUserPicture = userPicture;
     setBackgroundLayer(row.picture, userPicture);
     state_.overlayPicture = decodePicture(row.overlay, PngPolicy::Accept);
     showForegroundPreview();
     composition_.composeWithCurrentMask();
-    if (controls_.maskView->isChecked())
+    if (modes_.view() == WorkingView::Mask)
         controls_.preview->setVisible(true);
-    resetViewMode();
+    // Only the radio states: the views' own actions do not run.
+    modes_.setView(WorkingView::Normal);
     emit backgroundApplied();
 }
 
@@ -107,11 +102,4 @@ void BackgroundSelector::showForegroundPreview() {
     previewObject_ = box.createObject(0, 0);
     box.setObjectImage(previewObject_, state_.overlayPicture);
     box.setObjectScale(previewObject_, kPreviewScale, kPreviewScale);
-}
-
-// Only the radio states: the view-mode actions do not run.
-void BackgroundSelector::resetViewMode() {
-    controls_.plainView->setChecked(false);
-    controls_.maskView->setChecked(false);
-    controls_.normalView->setChecked(true);
 }

@@ -8,29 +8,20 @@
 
 class AnimationBoxWidget;
 class BoothComposition;
+class BoothModes;
 class CanvasWidget;
 class GalleryPager;
 class PictureBox;
-class QComboBox;
-struct GalleryRow;
-class QPushButton;
-class QRadioButton;
 struct BoothState;
+struct GalleryRow;
 
 // The controls choosing a background touches.
 struct BackgroundControls {
     std::array<PictureBox*, 5> thumbnails{};         // 图片框1 to 图片框5
-    QRadioButton* doubleLayer = nullptr;             // 单选框_双层图库
-    QRadioButton* userGallery = nullptr;             // 单选框_用户图库
-    QComboBox* categories = nullptr;                 // 组合框_图库选择
     CanvasWidget* background = nullptr;              // 画板1_背景
     CanvasWidget* preview = nullptr;                 // 画板4_预览
-    QPushButton* layerButton = nullptr;              // 按钮_下层
     AnimationBoxWidget* overlay = nullptr;           // 动画框2
     AnimationBoxWidget* foregroundPreview = nullptr; // 动画框_png
-    QRadioButton* normalView = nullptr;              // 单选框_正常模式
-    QRadioButton* maskView = nullptr;                // 单选框_蒙版模式
-    QRadioButton* plainView = nullptr;               // 单选框_单色模式
 };
 
 // A left-button release on one of the five thumbnails makes its picture the background (read
@@ -44,8 +35,8 @@ public:
     // Preview scale in thousandths: a 1024 x 768 layer fills the 128 x 96 preview box.
     static constexpr int kPreviewScale = 125;
 
-    BackgroundSelector(const BackgroundControls& controls, GalleryPager& pager, BoothState& state,
-                       BoothComposition& composition, QObject* parent);
+    BackgroundSelector(const BackgroundControls& controls, BoothModes& modes, GalleryPager& pager,
+                       BoothState& state, BoothComposition& composition, QObject* parent);
 
     // Slot 1 to 5.
     void selectBackground(int slot);
@@ -62,9 +53,9 @@ signals:
 private:
     void setBackgroundLayer(const std::vector<std::uint8_t>& bytes, bool userPicture);
     void showForegroundPreview();
-    void resetViewMode();
 
     BackgroundControls controls_;
+    BoothModes& modes_;
     GalleryPager& pager_;
     BoothState& state_;
     BoothComposition& composition_;

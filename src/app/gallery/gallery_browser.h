@@ -6,36 +6,23 @@
 #include <QString>
 
 #include "app/app_environment.h"
-#include "app/gallery/unblocked_pager_reads.h"
+#include "app/gallery/page_strip.h"
 #include "gallery/gallery_files.h"
 #include "gallery/gallery_pager.h"
 
-class PictureBox;
+class BoothModes;
 class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class QRadioButton;
 class QWidget;
 
-// The gallery strip of the main window.
+// The gallery strip of the main window: its gallery type and category choices and its pages.
 struct GalleryStripControls {
-    QWidget* window = nullptr;               // parent of the messages
-    QRadioButton* singleLayer = nullptr;     // 单选框_单层图库
-    QRadioButton* doubleLayer = nullptr;     // 单选框_双层图库
-    QRadioButton* user = nullptr;            // 单选框_用户图库
-    QComboBox* categories = nullptr;         // 组合框_图库选择
-    std::array<PictureBox*, 5> thumbnails{}; // 图片框1 to 图片框5
-    std::array<QLabel*, 5> names{};          // 标签1 to 标签5
-    QPushButton* first = nullptr;            // 按钮_回首页
-    QPushButton* previous = nullptr;         // 按钮_上一页
-    QPushButton* next = nullptr;             // 按钮_下一页
-    QPushButton* last = nullptr;             // 按钮_到尾页
-    QPushButton* jump = nullptr;             // 按钮_跳转到
-    QLineEdit* jumpPage = nullptr;           // 编辑框_跳转
-    QLabel* currentPage = nullptr;           // 透明标签_当前
-    QLabel* totalPages = nullptr;            // 透明标签_总页
-    QPushButton* layerButton = nullptr;      // 按钮_下层: enabled for double-layer galleries
+    QWidget* window = nullptr;           // parent of the messages
+    QRadioButton* singleLayer = nullptr; // 单选框_单层图库
+    QRadioButton* doubleLayer = nullptr; // 单选框_双层图库
+    QRadioButton* user = nullptr;        // 单选框_用户图库
+    QComboBox* categories = nullptr;     // 组合框_图库选择
+    PageStripControls pages;
 };
 
 // The gallery strip: gallery type and category, the page count, the five thumbnail slots and the
@@ -49,27 +36,18 @@ class GalleryBrowser : public QObject {
 public:
     static constexpr int kSlotCount = GalleryPager::kPageSize;
 
-    GalleryBrowser(const GalleryStripControls& controls, const AppEnvironment& environment,
-                   GalleryPager& pager, QObject* parent);
+    // The layer button follows the gallery type through `modes`.
+    GalleryBrowser(const GalleryStripControls& controls, BoothModes& modes,
+                   const AppEnvironment& environment, GalleryPager& pager, QObject* parent);
 
     void selectGalleryType();
     void fillCategoryList();
     // Shows the gallery type and category chosen last (kept in the settings file), if any.
     void restoreLastCategory();
     void selectCategory(int index);
-    void refreshPageCount();
-    void showGalleryPage(int page);
-    void findPageStart(int page);
-    void showFirstPage();
-    void showPreviousPage();
-    void showNextPage();
-    void showLastPage();
-    void jumpToPage();
-    void updateUserGalleryButtons();
-
-    // All five thumbnails back to the single-line frame.
-    void resetBorders();
-    void emptySlots();
+    void refreshPageCount() { pages_->refreshPageCount(); }
+    void updateUserGalleryButtons() { pages_->followPageCount(); }
+    PageStrip& pages() { return *pages_; }
 
     GalleryType galleryType() const;
     // The index of the chosen category item (0 for the heading).
@@ -87,14 +65,13 @@ private:
     void connectControls();
     // Runs one operation unless another is running; says so when another program's lock kept
     // the gallery file from being read.
-    template <class Action> void exclusively(Action action);
-    int currentPage() const;
+    void exclusively(const std::function<void()>& action);
     void rememberCategory(int index);
-    void setPagingButtons(bool first, bool previous, bool next, bool last);
 
     GalleryStripControls controls_;
+    BoothModes& modes_;
     const AppEnvironment& environment_;
     GalleryPager& pager_;
-    UnblockedPagerReads reads_;
+    PageStrip* pages_ = nullptr; // a child
     bool busy_ = false;
 };

@@ -7,7 +7,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 
-#include "app/captions.h"
+#include "app/booth_modes.h"
 #include "app/composition/booth_composition.h"
 #include "app/retouch/undo_controller.h"
 #include "retouch/mask_brush.h"
@@ -27,10 +27,10 @@ const QString kEraseCaption = QStringLiteral("去色");
 
 } // namespace
 
-MaskBrushController::MaskBrushController(const BrushControls& controls,
+MaskBrushController::MaskBrushController(const BrushControls& controls, const BoothModes& modes,
                                          BoothComposition& composition, UndoController& undo,
                                          QObject* parent)
-    : QObject(parent), controls_(controls), composition_(composition), undo_(undo) {
+    : QObject(parent), controls_(controls), modes_(modes), composition_(composition), undo_(undo) {
     connect(controls_.width, &QSlider::valueChanged, this, &MaskBrushController::applyPenWidth);
     connect(controls_.shade, &QSlider::valueChanged, this, &MaskBrushController::applyPenShade);
     connect(controls_.paintErase, &QPushButton::clicked, this,
@@ -98,7 +98,7 @@ void MaskBrushController::setMaskPens(int grey) {
 }
 
 void MaskBrushController::startStroke(QPoint at) {
-    if (!retouching())
+    if (!modes_.retouching())
         return;
     strokeActive_ = true;
     lastPoint_ = at;
@@ -106,7 +106,7 @@ void MaskBrushController::startStroke(QPoint at) {
 
 // Moves without a stroke only follow the pointer, so a segment always starts where it was.
 void MaskBrushController::continueStroke(QPoint to, bool overMaskView) {
-    if (!retouching())
+    if (!modes_.retouching())
         return;
     if (strokeActive_) {
         BrushSurfaces surfaces{controls_.mask->canvas(), controls_.maskView->canvas(),
@@ -127,7 +127,7 @@ void MaskBrushController::continueStroke(QPoint to, bool overMaskView) {
 // is finished and recorded like any stroke. Running out of memory on the way turns undo off and
 // keeps what was painted.
 void MaskBrushController::finishStroke(bool overMaskView) {
-    if (!retouching())
+    if (!modes_.retouching())
         return;
     strokeActive_ = false;
     Canvas& mask = controls_.mask->canvas();
@@ -144,8 +144,4 @@ void MaskBrushController::finishStroke(bool overMaskView) {
     }
     if (undo_.depth() != 0)
         undo_.recordStroke();
-}
-
-bool MaskBrushController::retouching() const {
-    return controls_.modeButton->text() == captions::kRetouchOn;
 }

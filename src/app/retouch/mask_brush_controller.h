@@ -4,6 +4,7 @@
 #include <QPoint>
 
 class BoothComposition;
+class BoothModes;
 class CanvasWidget;
 class QLabel;
 class QPushButton;
@@ -21,7 +22,6 @@ struct BrushControls {
     CanvasWidget* maskView = nullptr;   // 画板3_蒙版1: the surface in the mask view
     CanvasWidget* mask = nullptr;       // 画板3_蒙版
     CanvasWidget* outputMask = nullptr; // 画板9_蒙版
-    QPushButton* modeButton = nullptr; // 按钮_手动修补: strokes only while it reads "手动修补开"
     CanvasWidget* background = nullptr; // 画板1_背景
     CanvasWidget* subject = nullptr;    // 画板2_前景
 };
@@ -32,8 +32,9 @@ struct BrushControls {
 class MaskBrushController : public QObject {
     Q_OBJECT
 public:
-    MaskBrushController(const BrushControls& controls, BoothComposition& composition,
-                        UndoController& undo, QObject* parent);
+    // Strokes go on only while retouching.
+    MaskBrushController(const BrushControls& controls, const BoothModes& modes,
+                        BoothComposition& composition, UndoController& undo, QObject* parent);
 
     // The sliders' positions onto the pens and labels.
     void applyPenWidth();
@@ -48,9 +49,9 @@ private:
     void connectSurface(CanvasWidget* surface, bool isMaskView);
     void connectResets();
     void setMaskPens(int grey);
-    bool retouching() const;
 
     BrushControls controls_;
+    const BoothModes& modes_;
     BoothComposition& composition_;
     UndoController& undo_;
     bool strokeActive_ = false;

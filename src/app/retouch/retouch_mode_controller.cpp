@@ -5,7 +5,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include "app/captions.h"
+#include "app/booth_modes.h"
 #include "app/composition/booth_composition.h"
 #include "app/retouch/mask_brush_controller.h"
 #include "app/retouch/retouch_views.h"
@@ -13,7 +13,6 @@
 #include "core/booth_settings.h"
 #include "platform/message_service.h"
 #include "widgets/canvas_widget.h"
-#include "widgets/colour_picker.h"
 
 namespace {
 
@@ -35,12 +34,12 @@ RetouchModeController::RetouchModeController(const RetouchModeControls& controls
 // The pens and the plain colour are applied and the undo depth read at every press, answered or
 // not; a press that keeps the mode on leaves both masks as they are.
 void RetouchModeController::toggleRetouchMode() {
-    controls_.background->canvas().setBackgroundColour(controls_.plainColour->colour());
+    controls_.background->canvas().setBackgroundColour(parts_.modes.plainColour());
     parts_.composition.composeWithCurrentMask();
     parts_.brush.applyPenShade();
     parts_.brush.applyPenWidth();
     const int depth = BoothSettings(parts_.settingsPath).undoDepth();
-    if (controls_.modeButton->text() == captions::kRetouchOff) {
+    if (!parts_.modes.retouching()) {
         enterMode(depth);
         return;
     }
@@ -52,7 +51,7 @@ void RetouchModeController::toggleRetouchMode() {
 
 // The view radios keep their selection and no view is redrawn.
 void RetouchModeController::enterMode(int depth) {
-    controls_.modeButton->setText(captions::kRetouchOn);
+    parts_.modes.setRetouching(true);
     setModeControls(true);
     parts_.composition.rebuildOutputMask();
     parts_.undo.begin(depth);
@@ -60,7 +59,7 @@ void RetouchModeController::enterMode(int depth) {
 
 void RetouchModeController::leaveMode() {
     parts_.undo.end();
-    controls_.modeButton->setText(captions::kRetouchOff);
+    parts_.modes.setRetouching(false);
     setModeControls(false);
     parts_.views.resetToNormalView();
     parts_.composition.rebuildComposite();

@@ -6,8 +6,8 @@
 #include <QString>
 
 class BoothComposition;
+class BoothModes;
 class CanvasWidget;
-class ColourPicker;
 class MaskBrushController;
 class MessageService;
 class QLabel;
@@ -19,16 +19,16 @@ class QWidget;
 // The mode button and what it locks and unlocks.
 struct RetouchModeControls {
     QWidget* window = nullptr;             // parent of the messages
-    QPushButton* modeButton = nullptr;     // 按钮_手动修补: its caption is the mode
+    QPushButton* modeButton = nullptr;     // 按钮_手动修补
     QLabel* blocker = nullptr;             // 透明标签_禁止, over the key-colour panel
     std::vector<QWidget*> lockedControls;  // placement, capture and load: off while retouching
     std::vector<QWidget*> retouchControls; // brush and view controls: on while retouching
     CanvasWidget* background = nullptr;    // 画板1_背景
-    ColourPicker* plainColour = nullptr;   // 颜色选择器_单色
 };
 
 // What the retouch mode works with besides its controls.
 struct RetouchParts {
+    BoothModes& modes;
     BoothComposition& composition;
     MaskBrushController& brush;
     RetouchViews& views;

@@ -1,19 +1,18 @@
 #include "app/retouch/retouch_views.h"
 
 #include <QEvent>
-#include <QPushButton>
 #include <QRadioButton>
 
-#include "app/captions.h"
+#include "app/booth_modes.h"
 #include "app/composition/booth_composition.h"
 #include "widgets/animation_box_widget.h"
 #include "widgets/canvas_widget.h"
 #include "widgets/colour_picker.h"
 #include "widgets/picture_box.h"
 
-RetouchViews::RetouchViews(const ViewControls& controls, BoothComposition& composition,
-                           QObject* parent)
-    : QObject(parent), controls_(controls), composition_(composition) {
+RetouchViews::RetouchViews(const ViewControls& controls, BoothModes& modes,
+                           BoothComposition& composition, QObject* parent)
+    : QObject(parent), controls_(controls), modes_(modes), composition_(composition) {
     connect(controls_.normal, &QRadioButton::clicked, this, &RetouchViews::showNormalView);
     connect(controls_.mask, &QRadioButton::clicked, this, &RetouchViews::showMaskView);
     connect(controls_.plain, &QRadioButton::clicked, this, &RetouchViews::showSingleColourView);
@@ -30,18 +29,16 @@ void RetouchViews::showNormalView() {
     Canvas& background = controls_.background->canvas();
     if (background.backgroundPicture().empty() && !savedBackground_.empty())
         background.setBackgroundPicture(savedBackground_);
-    if (controls_.doubleLayer->isChecked())
-        putSubjectBelowOverlay(true);
+    followDoubleLayer(true);
     controls_.maskLayer->show();
     composition_.composeWithCurrentMask();
     controls_.preview->show();
-    if (controls_.layerButton->text() == captions::kSubjectBelow)
+    if (modes_.subjectBelowOverlay())
         controls_.overlay->show();
 }
 
 void RetouchViews::showMaskView() {
-    if (controls_.doubleLayer->isChecked())
-        putSubjectBelowOverlay(true);
+    followDoubleLayer(true);
     controls_.maskLayer->show();
     controls_.preview->hide();
     controls_.overlay->hide();
@@ -50,12 +47,11 @@ void RetouchViews::showMaskView() {
 
 // A second press finds the layer already plain and keeps the picture saved by the first.
 void RetouchViews::showSingleColourView() {
-    if (controls_.doubleLayer->isChecked())
-        putSubjectBelowOverlay(false);
+    followDoubleLayer(false);
     Canvas& background = controls_.background->canvas();
     if (!background.backgroundPicture().empty())
         savedBackground_ = background.backgroundPicture();
-    background.setBackgroundColour(controls_.plainColour->colour());
+    background.setBackgroundColour(modes_.plainColour());
     background.setBackgroundPicture(std::vector<std::uint8_t>{});
     controls_.maskLayer->hide();
     controls_.overlay->hide();
@@ -64,9 +60,7 @@ void RetouchViews::showSingleColourView() {
 }
 
 void RetouchViews::resetToNormalView() {
-    controls_.plain->setChecked(false);
-    controls_.mask->setChecked(false);
-    controls_.normal->setChecked(true);
+    modes_.setView(WorkingView::Normal);
     showNormalView();
 }
 
@@ -79,15 +73,15 @@ void RetouchViews::changePlainColour(Colour colour) {
 }
 
 void RetouchViews::hideOverlayForBrush() {
-    if (retouching())
+    if (modes_.retouching())
         controls_.overlay->hide();
 }
 
 void RetouchViews::restoreOverlay() {
-    if (!retouching())
+    if (!modes_.retouching())
         return;
     composition_.composeWithCurrentMask();
-    if (controls_.normal->isChecked() && controls_.layerButton->text() == captions::kSubjectBelow)
+    if (modes_.view() == WorkingView::Normal && modes_.subjectBelowOverlay())
         controls_.overlay->show();
 }
 
@@ -97,10 +91,7 @@ bool RetouchViews::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-void RetouchViews::putSubjectBelowOverlay(bool below) {
-    controls_.layerButton->setText(below ? captions::kSubjectBelow : captions::kSubjectAbove);
-}
-
-bool RetouchViews::retouching() const {
-    return controls_.modeButton->text() == captions::kRetouchOn;
+void RetouchViews::followDoubleLayer(bool below) {
+    if (modes_.galleryType() == GalleryType::DoubleLayer)
+        modes_.setSubjectBelowOverlay(below);
 }

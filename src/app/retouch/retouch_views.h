@@ -9,10 +9,10 @@
 
 class AnimationBoxWidget;
 class BoothComposition;
+class BoothModes;
 class CanvasWidget;
 class ColourPicker;
 class PictureBox;
-class QPushButton;
 class QRadioButton;
 
 // The three views of the composition area and the controls and layers they set.
@@ -21,9 +21,6 @@ struct ViewControls {
     QRadioButton* mask = nullptr;          // 单选框_蒙版模式
     QRadioButton* plain = nullptr;         // 单选框_单色模式
     ColourPicker* plainColour = nullptr;   // 颜色选择器_单色
-    QRadioButton* doubleLayer = nullptr;   // 单选框_双层图库
-    QPushButton* layerButton = nullptr;    // 按钮_下层
-    QPushButton* modeButton = nullptr;     // 按钮_手动修补
     CanvasWidget* background = nullptr;    // 画板1_背景
     CanvasWidget* maskLayer = nullptr;     // 画板3_蒙版
     CanvasWidget* preview = nullptr;       // 画板4_预览
@@ -38,7 +35,8 @@ struct ViewControls {
 class RetouchViews : public QObject {
     Q_OBJECT
 public:
-    RetouchViews(const ViewControls& controls, BoothComposition& composition, QObject* parent);
+    RetouchViews(const ViewControls& controls, BoothModes& modes, BoothComposition& composition,
+                 QObject* parent);
 
     void showNormalView();
     void showMaskView();
@@ -56,10 +54,11 @@ private:
     void changePlainColour(Colour colour);
     void hideOverlayForBrush();
     void restoreOverlay();
-    void putSubjectBelowOverlay(bool below);
-    bool retouching() const;
+    // The single-colour view takes the double-layer foreground off; the others put it back.
+    void followDoubleLayer(bool below);
 
     ViewControls controls_;
+    BoothModes& modes_;
     BoothComposition& composition_;
     // The background layer's picture while the single-colour view shows the plain colour.
     std::vector<std::uint8_t> savedBackground_;

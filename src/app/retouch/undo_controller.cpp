@@ -3,8 +3,8 @@
 #include <new>
 
 #include <QPushButton>
-#include <QRadioButton>
 
+#include "app/booth_modes.h"
 #include "app/composition/booth_composition.h"
 #include "platform/message_service.h"
 #include "retouch/mask_restore.h"
@@ -21,9 +21,11 @@ QRect wholeOf(const Canvas& canvas) {
 
 } // namespace
 
-UndoController::UndoController(const UndoControls& controls, BoothComposition& composition,
-                               MessageService& messages, QObject* parent)
-    : QObject(parent), controls_(controls), composition_(composition), messages_(messages) {
+UndoController::UndoController(const UndoControls& controls, const BoothModes& modes,
+                               BoothComposition& composition, MessageService& messages,
+                               QObject* parent)
+    : QObject(parent), controls_(controls), modes_(modes), composition_(composition),
+      messages_(messages) {
     connect(controls_.undo, &QPushButton::clicked, this, &UndoController::undoStep);
     connect(controls_.redo, &QPushButton::clicked, this, &UndoController::redoStep);
 }
@@ -126,7 +128,7 @@ void UndoController::restore(const MaskState& from, const MaskState& to, const M
     startFromLiveMasks();
     showButtons();
     // In the mask view the restored mask is what is shown; the preview follows at the next view.
-    if (!controls_.maskViewRadio->isChecked())
+    if (modes_.view() != WorkingView::Mask)
         blendPreview(controls_.preview->canvas(), controls_.background->canvas(),
                      controls_.subject->canvas(), controls_.mask->canvas());
     composition_.refreshAfterMaskChange();

@@ -7,24 +7,23 @@
 #include "retouch/undo_history.h"
 
 class BoothComposition;
+class BoothModes;
 class CanvasWidget;
 class MessageService;
 class QPushButton;
-class QRadioButton;
 class QWidget;
 
 // The controls undo and redo drive, and the masks they restore.
 struct UndoControls {
-    QWidget* window = nullptr;             // parent of the messages
-    QPushButton* undo = nullptr;           // 按钮_撤消
-    QPushButton* redo = nullptr;           // 按钮_恢复
-    CanvasWidget* mask = nullptr;          // 画板3_蒙版
-    CanvasWidget* maskView = nullptr;      // 画板3_蒙版1
-    CanvasWidget* outputMask = nullptr;    // 画板9_蒙版
-    QRadioButton* maskViewRadio = nullptr; // 单选框_蒙版模式
-    CanvasWidget* background = nullptr;    // 画板1_背景
-    CanvasWidget* subject = nullptr;       // 画板2_前景
-    CanvasWidget* preview = nullptr;       // 画板4_预览
+    QWidget* window = nullptr;          // parent of the messages
+    QPushButton* undo = nullptr;        // 按钮_撤消
+    QPushButton* redo = nullptr;        // 按钮_恢复
+    CanvasWidget* mask = nullptr;       // 画板3_蒙版
+    CanvasWidget* maskView = nullptr;   // 画板3_蒙版1
+    CanvasWidget* outputMask = nullptr; // 画板9_蒙版
+    CanvasWidget* background = nullptr; // 画板1_背景
+    CanvasWidget* subject = nullptr;    // 画板2_前景
+    CanvasWidget* preview = nullptr;    // 画板4_预览
 };
 
 // Undo and redo of finished strokes while retouching: both masks go back and forth together.
@@ -34,8 +33,8 @@ struct UndoControls {
 class UndoController : public QObject {
     Q_OBJECT
 public:
-    UndoController(const UndoControls& controls, BoothComposition& composition,
-                   MessageService& messages, QObject* parent);
+    UndoController(const UndoControls& controls, const BoothModes& modes,
+                   BoothComposition& composition, MessageService& messages, QObject* parent);
 
     // Entering the mode: the masks as they are become the state the first undo returns to.
     void begin(int depth);
@@ -66,6 +65,7 @@ private:
     void showButtons();
 
     UndoControls controls_;
+    const BoothModes& modes_;
     BoothComposition& composition_;
     MessageService& messages_;
     UndoHistory history_;
