@@ -40,6 +40,8 @@ struct BoothState {
     // How the subject is cut out and how large the finished picture is, as stored in the
     // settings (read when the window opens and again when the settings window closes).
     bool refinedMatte = true;
+    // Whether a new subject is framed automatically.
+    bool autoFraming = true;
     int finishedWidth = BoothSettings::kFinishedWidthDefault;
     QImage cleanPlate; // the operator's shot of the empty backdrop; null for none
     // The subject's matte and its scaled copies, kept between compositions.

@@ -239,6 +239,7 @@ bool MainWindow::readPictureSettings() {
                          (!plate.isNull() && plate != state_.cleanPlate);
     state_.refinedMatte = settings.refinedMatte();
     state_.finishedWidth = settings.finishedWidth();
+    state_.autoFraming = settings.autoFraming();
     // The fine cut's mask bytes are soft: the mask view shows the alpha each gives the picture.
     ui_->画板3_蒙版1->setDisplayTable(state_.refinedMatte ? alphasOfMasks()
                                                           : std::vector<std::uint8_t>());

@@ -17,6 +17,7 @@ constexpr QStringView kLiveKeyKey = u"sskx";
 constexpr QStringView kUndoDepthKey = u"cxcs";
 constexpr QStringView kMatteKey = u"kxfs";
 constexpr QStringView kFinishedWidthKey = u"cpcc";
+constexpr QStringView kAutoFramingKey = u"zdgt";
 constexpr QStringView kGalleryTypeKey = u"tklx";
 constexpr QStringView kCategoryKey = u"tkfl";
 
@@ -107,6 +108,15 @@ int BoothSettings::finishedWidth() const {
 
 bool BoothSettings::setFinishedWidth(int width) {
     return file_.write(kFinishedWidthKey, QString::number(width));
+}
+
+bool BoothSettings::autoFraming() const {
+    const QString stored = file_.read(kAutoFramingKey);
+    return stored.isEmpty() || numberFromText(stored) != 0;
+}
+
+bool BoothSettings::setAutoFraming(bool on) {
+    return file_.write(kAutoFramingKey, on ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 int BoothSettings::lastGalleryType() const {

@@ -63,6 +63,11 @@ public:
     // The operator's shot of the empty backdrop, in the run directory beside this file.
     static constexpr char16_t kCleanPlateFileName[] = u"kbj.png";
 
+    // `zdgt`: whether a new subject is framed automatically (1, also when missing) or placed as an
+    // unmoved tenth of its size (0).
+    bool autoFraming() const;
+    bool setAutoFraming(bool on);
+
     // `tklx` and `tkfl`: the gallery type (1 single-layer, 2 double-layer, 3 user gallery) and the
     // category item chosen last, so the strip starts there; 0 when none was chosen.
     int lastGalleryType() const;

@@ -174,3 +174,20 @@ SubjectState::Placement framedPlacement(const FoundFigure& figure, QSize natural
         p.heightDelta += 1;
     return p;
 }
+
+std::optional<SubjectState::Placement> autoFramedPlacement(const SubjectState& subject,
+                                                           const MatteOptions& options,
+                                                           const FramingRule& rule) {
+    const QImage& picture = subject.subjectPicture.image();
+    if (picture.isNull() || subject.subjectWidth <= 0 || subject.subjectHeight <= 0)
+        return std::nullopt;
+    std::optional<FoundFigure> found = findFigure(picture, options);
+    if (!found)
+        return std::nullopt;
+    const double sx = double(subject.subjectWidth) / picture.width();
+    const double sy = double(subject.subjectHeight) / picture.height();
+    found->box = QRectF(found->box.x() * sx, found->box.y() * sy, found->box.width() * sx,
+                        found->box.height() * sy);
+    found->centreX *= sx;
+    return framedPlacement(*found, QSize(subject.subjectWidth, subject.subjectHeight), rule);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include <QByteArray>
 #include <QFile>
@@ -39,6 +40,8 @@ protected:
             window->state().refinedMatte = false;
             window->state().finishedWidth = 1024;
         }
+        if (autoFraming)
+            window->state().autoFraming = *autoFraming;
         return window;
     }
 
@@ -46,6 +49,9 @@ protected:
     // and cpcc=1024 in the settings make it: the pictures most tests compare against. Tests of
     // the matte and the print sizes turn it off before start() and the window reads the settings.
     bool screenPicture = true;
+    // A new subject lands unmoved at a tenth of its size, as zdgt=0 makes it: the placement most
+    // tests count on. Tests of the framing leave it to the settings file (nullopt).
+    std::optional<bool> autoFraming = false;
 
     QTemporaryDir runDirectory;
     RecordingMessageService messages;

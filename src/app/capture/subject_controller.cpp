@@ -7,6 +7,7 @@
 #include "app/composition/booth_composition.h"
 #include "app/file_dialogs.h"
 #include "capture/subject_file.h"
+#include "imaging/auto_framing.h"
 #include "platform/file_dialog_service.h"
 #include "platform/file_filter.h"
 #include "platform/message_service.h"
@@ -99,6 +100,19 @@ bool SubjectController::freshPlacement(bool loaded) {
     if (!loaded)
         return false;
     state_.subject.resetPlacement();
-    composition_.rebuildComposite();
+    if (state_.autoFraming)
+        frameSubject();
+    else
+        composition_.rebuildComposite();
     return true;
+}
+
+// The person found in the photo is centred with the head near the top; a photo with nobody to
+// find keeps the placement it has.
+void SubjectController::frameSubject() {
+    const MatteOptions options = state_.matteOptions(composition_.settings().tolerance);
+    if (const std::optional<SubjectState::Placement> framed =
+            autoFramedPlacement(state_.subject, options))
+        state_.subject.setPlacement(*framed);
+    composition_.rebuildComposite();
 }

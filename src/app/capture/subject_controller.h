@@ -45,6 +45,9 @@ public:
     // is, without a message, when the file can no longer be read or now holds another picture.
     void reloadForFinishedSize();
 
+    // Frames the subject automatically and recomposes (a double click on the working view).
+    void frameSubject();
+
     // The file the subject was last loaded from.
     const QString& subjectFilePath() const { return subjectFilePath_; }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -36,6 +37,7 @@ PictureSettings::PictureSettings(const PictureSettingsControls& controls,
     connect(controls_.matteMode, &QComboBox::activated, this, &PictureSettings::chooseMatteMode);
     connect(controls_.finishedSize, &QComboBox::activated, this,
             &PictureSettings::chooseFinishedSize);
+    connect(controls_.autoFraming, &QCheckBox::clicked, this, &PictureSettings::chooseAutoFraming);
     connect(controls_.shootPlate, &QPushButton::clicked, this, &PictureSettings::shootCleanPlate);
     connect(controls_.clearPlate, &QPushButton::clicked, this, &PictureSettings::clearCleanPlate);
 }
@@ -63,6 +65,7 @@ void PictureSettings::showStored() {
     const auto& widths = BoothSettings::kFinishedWidths;
     controls_.finishedSize->setCurrentIndex(
         static_cast<int>(std::ranges::find(widths, settings.finishedWidth()) - std::begin(widths)));
+    controls_.autoFraming->setChecked(settings.autoFraming());
     showPlate();
 }
 
@@ -80,6 +83,13 @@ void PictureSettings::chooseFinishedSize(int index) {
     if (index < 0 || index >= static_cast<int>(std::size(widths)))
         return;
     if (!BoothSettings(settingsPath()).setFinishedWidth(widths[index])) {
+        tell(kWriteFailed);
+        showStored();
+    }
+}
+
+void PictureSettings::chooseAutoFraming(bool on) {
+    if (!BoothSettings(settingsPath()).setAutoFraming(on)) {
         tell(kWriteFailed);
         showStored();
     }

@@ -6,6 +6,7 @@
 
 #include "app/app_environment.h"
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -19,13 +20,14 @@ struct PictureSettingsControls {
     QPushButton* shootPlate = nullptr; // 按钮_拍摄空背景
     QPushButton* clearPlate = nullptr; // 按钮_清除空背景
     QLabel* plateNote = nullptr;       // 透明标签_空背景
+    QCheckBox* autoFraming = nullptr;  // 复选框_自动构图
 };
 
-// 抠像方式 (`kxfs`) and 成品尺寸 (`cpcc`), stored in "pzsz.ini" as soon as they are chosen, and
-// the clean plate: the operator's shot of the empty backdrop, kept as "kbj.png" in the run
-// directory. 拍摄空背景 takes the camera's latest frame when the camera has one, else a photo of
-// the empty backdrop chosen by the operator; an existing plate is replaced only when the operator
-// agrees. 清除空背景 removes it after asking.
+// 抠像方式 (`kxfs`), 成品尺寸 (`cpcc`) and 自动构图 (`zdgt`), stored in "pzsz.ini" as soon as they
+// are chosen, and the clean plate: the operator's shot of the empty backdrop, kept as "kbj.png" in
+// the run directory. 拍摄空背景 takes the camera's latest frame when the camera has one, else a
+// photo of the empty backdrop chosen by the operator; an existing plate is replaced only when the
+// operator agrees. 清除空背景 removes it after asking.
 class PictureSettings : public QObject {
     Q_OBJECT
 public:
@@ -36,6 +38,7 @@ public:
     void showStored();
     void chooseMatteMode(int index);
     void chooseFinishedSize(int index);
+    void chooseAutoFraming(bool on);
     void shootCleanPlate();
     void clearCleanPlate();
 

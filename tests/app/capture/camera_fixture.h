@@ -49,6 +49,8 @@ protected:
             window->state().refinedMatte = false;
             window->state().finishedWidth = 1024;
         }
+        if (autoFraming)
+            window->state().autoFraming = *autoFraming;
         window->show();
         QImage blue(512, 384, QImage::Format_RGB32);
         blue.fill(toQColor(kBlue));

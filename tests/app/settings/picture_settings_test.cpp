@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
@@ -16,6 +17,7 @@
 #include "app/composition/booth_composition.h"
 #include "app/settings/settings_window.h"
 #include "composition/finished_picture_fixture.h"
+#include "core/booth_settings.h"
 #include "imaging/chroma_key.h"
 #include "imaging/codecs/jpeg_encoder.h"
 #include "settings_window_fixture.h"
@@ -48,6 +50,8 @@ TEST_F(PictureSettingsTest, ChoicesAreStoredAsChosenAndShownAgain) {
     auto* size = in<QComboBox>("组合框_成品尺寸");
     EXPECT_EQ(mode->currentText(), QStringLiteral("精细")) << "the default";
     EXPECT_EQ(size->currentText(), QStringLiteral("2048 x 1536")) << "the default";
+    auto* framing = in<QCheckBox>("复选框_自动构图");
+    EXPECT_TRUE(framing->isChecked()) << "the default";
     EXPECT_EQ(text("透明标签_空背景"), QStringLiteral("空背景：未拍摄"));
     EXPECT_FALSE(in<QPushButton>("按钮_清除空背景")->isEnabled());
 
@@ -55,14 +59,17 @@ TEST_F(PictureSettingsTest, ChoicesAreStoredAsChosenAndShownAgain) {
     emit mode->activated(1);
     size->setCurrentIndex(2);
     emit size->activated(2);
+    framing->click();
     EXPECT_TRUE(settingsBytes().contains("kxfs=0"));
     EXPECT_TRUE(settingsBytes().contains("cpcc=3072"));
+    EXPECT_TRUE(settingsBytes().contains("zdgt=0"));
     EXPECT_TRUE(messages.shown.empty());
 
     settings.reset();
     openSettings();
     EXPECT_EQ(in<QComboBox>("组合框_抠像方式")->currentText(), QStringLiteral("标准"));
     EXPECT_EQ(in<QComboBox>("组合框_成品尺寸")->currentText(), QStringLiteral("3072 x 2304"));
+    EXPECT_FALSE(in<QCheckBox>("复选框_自动构图")->isChecked());
 }
 
 TEST_F(PictureSettingsTest, CleanPlateIsAChosenPhotoKeptUntilTheOperatorSaysOtherwise) {
@@ -239,6 +246,8 @@ TEST_F(PrintDefaultsTest, NewFinishedSizeDecodesTheSubjectAgainAndCutsItOutOffTh
             emit size->activated(index);
         });
     };
+    // The photo lands unmoved (zdgt=0) also after the settings window is closed.
+    ASSERT_TRUE(BoothSettings(settingsPath()).setAutoFraming(false));
     chooseSize(0);
     ASSERT_EQ(window->state().finishedWidth, 1024);
     QImage photo(4000, 3000, QImage::Format_RGB32);

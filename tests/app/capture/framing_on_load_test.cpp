@@ -1,0 +1,75 @@
+#include <QPainter>
+#include <QPushButton>
+#include <QTest>
+
+#include "capture_fixtures.h"
+#include "imaging/codecs/jpeg_encoder.h"
+#include "main_window_fixture.h"
+#include "widgets/canvas_widget.h"
+
+namespace {
+
+using namespace capture_fixture;
+
+// A person (red) standing left of centre in a 2000 x 1500 green-backdrop photo, cut off by its
+// bottom edge: 400 wide, from 500 down.
+QImage offCentrePerson() {
+    QImage image(2000, 1500, QImage::Format_RGB32);
+    image.fill(toQColor(kGreen));
+    QPainter(&image).fillRect(200, 500, 400, 1000, toQColor(kRed));
+    return image;
+}
+
+// The window with the automatic framing on (as a fresh install has it), keyed on green over
+// blue.
+class FramingOnLoadTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        writeSettings("[pzsz]\nysz=" + QByteArray::number(kGreen) + "\n");
+        autoFraming.reset(); // as the settings file says: on when it says nothing
+        window = start();
+        window->show();
+        QImage blue(512, 384, QImage::Format_RGB32);
+        blue.fill(toQColor(kBlue));
+        control<CanvasWidget>(*window, "画板1_背景")
+            ->canvas()
+            .setBackgroundPicture(imageBytesFromQImage(blue));
+        fileDialogs.chosen = runFile(QStringLiteral("person.jpg"));
+        writeFile(fileDialogs.chosen, encodeJpeg(offCentrePerson(), 95));
+    }
+    Colour preview(int x, int y) {
+        return control<CanvasWidget>(*window, "画板4_预览")->canvas().pointColour(x, y);
+    }
+    bool isRed(Colour c) {
+        const QColor q = toQColor(c);
+        return q.red() > 200 && q.green() < 60 && q.blue() < 60;
+    }
+
+    std::unique_ptr<MainWindow> window;
+};
+
+// The first composite needs no click: the person stands in the middle of the view, head below
+// a tenth of its height, the cut-off edge on the view's bottom.
+TEST_F(FramingOnLoadTest, ALoadedPersonIsCentredWithTheHeadNearTheTop) {
+    QTest::mouseClick(control<QPushButton>(*window, "按钮_加载"), Qt::LeftButton);
+    ASSERT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(isRed(preview(256, 60)));
+    EXPECT_TRUE(isRed(preview(256, 383)));
+    EXPECT_EQ(preview(256, 30), kBlue) << "headroom above the person";
+    // 400 of the photo's pixels drawn about 138 wide, centred on 256.
+    EXPECT_TRUE(isRed(preview(256 - 60, 200)));
+    EXPECT_TRUE(isRed(preview(256 + 60, 200)));
+    EXPECT_EQ(preview(256 - 80, 200), kBlue);
+    EXPECT_EQ(preview(256 + 80, 200), kBlue);
+}
+
+// With zdgt=0 the photo lands as it always has: unmoved, at a tenth of its size.
+TEST_F(FramingOnLoadTest, TurnedOffThePhotoLandsUnmoved) {
+    window.reset();
+    writeSettings("[pzsz]\nysz=" + QByteArray::number(kGreen) + "\nzdgt=0\n");
+    window = start();
+    QTest::mouseClick(control<QPushButton>(*window, "按钮_加载"), Qt::LeftButton);
+    EXPECT_EQ(window->state().subject.workingRect(), QRect(180, 180, 200, 150));
+}
+
+} // namespace
