@@ -2,8 +2,8 @@
 
 #include "app/app_environment.h"
 #include "app/main_window.h"
-#include "app/picture_files.h"
 #include "capture/qt_video_source.h"
+#include "core/picture_files.h"
 #include "core/qt_translations.h"
 #include "core/working_folder.h"
 #include "imaging/allocator_tuning.h"

@@ -7,10 +7,10 @@
 #include <QRadioButton>
 
 #include "app/captions.h"
-#include "app/gallery/user_thumbnail.h"
 #include "app/settings/gallery_failure_text.h"
 #include "core/booth_settings.h"
 #include "core/number_text.h"
+#include "imaging/user_thumbnail.h"
 #include "platform/message_service.h"
 #include "widgets/picture_box.h"
 

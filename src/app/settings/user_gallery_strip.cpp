@@ -4,9 +4,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/gallery/user_thumbnail.h"
 #include "app/settings/gallery_failure_text.h"
 #include "core/number_text.h"
+#include "imaging/user_thumbnail.h"
 #include "platform/message_service.h"
 #include "widgets/picture_box.h"
 
