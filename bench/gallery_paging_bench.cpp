@@ -27,7 +27,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/gallery/user_thumbnail.h"
 #include "app/main_window.h"
 #include "gallery/gallery_connection.h"
 #include "gallery/gallery_pager.h"
@@ -35,6 +34,7 @@
 #include "gallery/picture_cipher.h"
 #include "gallery/user_gallery_store.h"
 #include "imaging/codecs/jpeg_decoder.h"
+#include "imaging/user_thumbnail.h"
 #include "platform/desktop_service.h"
 #include "platform/file_dialog_service.h"
 #include "platform/message_service.h"

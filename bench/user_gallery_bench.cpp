@@ -14,13 +14,13 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include "app/gallery/user_thumbnail.h"
 #include "app/settings/settings_window.h"
 #include "booth_photo.h"
 #include "gallery/gallery_connection.h"
 #include "gallery/picture_cipher.h"
 #include "gallery/user_gallery_store.h"
 #include "imaging/codecs/jpeg_decoder.h"
+#include "imaging/user_thumbnail.h"
 #include "platform/desktop_service.h"
 #include "platform/file_dialog_service.h"
 #include "platform/message_service.h"

@@ -2,8 +2,7 @@
 
 #include "app/app_environment.h"
 #include "app/main_window.h"
-#include "app/picture_files.h"
-#include "capture/qt_video_source.h"
+#include "core/picture_files.h"
 #include "core/qt_translations.h"
 #include "core/working_folder.h"
 #include "imaging/allocator_tuning.h"
@@ -11,6 +10,7 @@
 #include "platform/file_dialog_service.h"
 #include "platform/message_service.h"
 #include "platform/print_service.h"
+#include "platform/qt_video_source.h"
 
 int main(int argc, char** argv) {
     keepImageBuffersInHeap();

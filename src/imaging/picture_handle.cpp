@@ -88,14 +88,25 @@ PictureHandle loadPictureAtLeast(std::span<const std::uint8_t> bytes, QSize mini
 }
 
 PictureHandle loadUprightPictureAtLeast(std::span<const std::uint8_t> bytes, QSize minimumSize) {
-    const int orientation = exifOrientation(bytes);
+    const PictureFormat format = sniffPictureFormat(bytes);
+    const int orientation = format == PictureFormat::Jpeg ? exifOrientation(bytes) : 1;
     if (orientation == 1)
         return loadPictureAtLeast(bytes, minimumSize);
+    PictureProbe probe;
+    probe.format = format;
+    probe.orientation = orientation;
+    return loadUprightPictureAtLeast(bytes, probe, minimumSize);
+}
+
+PictureHandle loadUprightPictureAtLeast(std::span<const std::uint8_t> bytes,
+                                        const PictureProbe& probe, QSize minimumSize) {
+    if (probe.format != PictureFormat::Jpeg)
+        return pictureFromImage(decodeOpaquePicture(bytes, probe));
     // The decoder scales the stored pixels, so it is asked for the stored size.
-    QImage image = decodeJpegAtLeast(bytes, orientedSize(minimumSize, orientation));
+    QImage image = decodeJpegAtLeast(bytes, orientedSize(minimumSize, probe.orientation));
     if (image.isNull())
         return {};
-    return PictureHandle(uprightImage(image, orientation));
+    return PictureHandle(uprightImage(image, probe.orientation));
 }
 
 PictureHandle loadPictureFile(const QString& path) {

@@ -8,6 +8,8 @@
 #include <QSize>
 #include <QString>
 
+#include "imaging/codecs/picture_probe.h"
+
 // A picture decoded from picture-file bytes and held until released. id() is a process-unique
 // non-zero number for a loaded picture and 0 for none. Move-only: the variable that holds a
 // handle owns the picture, and the picture is freed when the handle is released or destroyed.
@@ -35,11 +37,8 @@ public:
 private:
     friend PictureHandle loadPicture(std::span<const std::uint8_t> bytes);
     friend PictureHandle loadPictureAtLeast(std::span<const std::uint8_t> bytes, QSize minimumSize);
-    // loadPictureAtLeast, with a JPEG turned upright by its EXIF orientation; `minimumSize` is that
-    // of the upright picture.
-    PictureHandle loadUprightPictureAtLeast(std::span<const std::uint8_t> bytes, QSize minimumSize);
     friend PictureHandle loadUprightPictureAtLeast(std::span<const std::uint8_t> bytes,
-                                                   QSize minimumSize);
+                                                   const PictureProbe& probe, QSize minimumSize);
     friend void releasePicture(PictureHandle& handle);
     friend PictureHandle pictureFromImage(QImage image);
     explicit PictureHandle(QImage image);
@@ -62,6 +61,10 @@ PictureHandle loadPictureAtLeast(std::span<const std::uint8_t> bytes, QSize mini
 // loadPictureAtLeast, with a JPEG turned upright by its EXIF orientation; `minimumSize` is that of
 // the upright picture.
 PictureHandle loadUprightPictureAtLeast(std::span<const std::uint8_t> bytes, QSize minimumSize);
+// The same for bytes already probed (probePicture), whose format, header and orientation are not
+// read again: the probe's orientation turns a JPEG upright.
+PictureHandle loadUprightPictureAtLeast(std::span<const std::uint8_t> bytes,
+                                        const PictureProbe& probe, QSize minimumSize);
 // The same for a file read whole; a null handle when it cannot be read.
 PictureHandle loadPictureFile(const QString& path);
 // A picture decoded elsewhere (a TIFF, or a PNG whose transparency is kept: drawn, it lets the

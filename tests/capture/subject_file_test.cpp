@@ -20,6 +20,30 @@ QImage flat(int width, int height) {
     return image;
 }
 
+// Headers declaring 20000 x 20000 pixels, the rest of the file as it was.
+Bytes hugeBitmap() {
+    Bytes bmp = picture_fixture::encode(flat(64, 48), "bmp");
+    picture_fixture::putLe32(bmp, 18, 20000);
+    picture_fixture::putLe32(bmp, 22, 20000);
+    return bmp;
+}
+
+Bytes hugeGif() {
+    Bytes gif = picture_fixture::quadrantGif();
+    picture_fixture::putLe16(gif, 6, 20000);
+    picture_fixture::putLe16(gif, 8, 20000);
+    return gif;
+}
+
+// The screen is small, so the file is taken for damaged rather than too large.
+Bytes gifFrameBeyondItsScreen() {
+    Bytes gif = picture_fixture::quadrantGif();
+    constexpr std::size_t kFrameDescriptor = 13 + 12; // after the screen and a 4-colour table
+    picture_fixture::putLe16(gif, kFrameDescriptor + 5, 20000);
+    picture_fixture::putLe16(gif, kFrameDescriptor + 7, 20000);
+    return gif;
+}
+
 class SubjectFileTest : public ::testing::Test {
 protected:
     QString write(const char* name, const Bytes& bytes) {
@@ -74,6 +98,10 @@ TEST_F(SubjectFileTest, RefusesWhatIsNoUsablePicture) {
          SubjectFileError::Damaged},
         {"huge", write("huge.jpg", picture_fixture::withJpegSize(jpeg, 60000, 60000)),
          SubjectFileError::TooManyPixels},
+        {"huge bitmap", write("huge.bmp", hugeBitmap()), SubjectFileError::TooManyPixels},
+        {"huge gif", write("huge.gif", hugeGif()), SubjectFileError::TooManyPixels},
+        {"gif frame beyond its screen", write("frame.gif", gifFrameBeyondItsScreen()),
+         SubjectFileError::Damaged},
         {"fifo", fifo, SubjectFileError::Unreadable},
         {"device", QStringLiteral("/dev/zero"), SubjectFileError::Unreadable},
     };

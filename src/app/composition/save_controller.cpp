@@ -8,7 +8,7 @@
 
 #include "app/booth_state.h"
 #include "app/file_dialogs.h"
-#include "app/picture_files.h"
+#include "core/picture_files.h"
 #include "imaging/bitmap_conversion.h"
 #include "imaging/codecs/jpeg_encoder.h"
 #include "imaging/codecs/picture_conversion.h"

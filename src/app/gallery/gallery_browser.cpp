@@ -4,9 +4,9 @@
 #include <QRadioButton>
 
 #include "app/booth_modes.h"
-#include "app/gallery/user_thumbnail.h"
 #include "app/settings/gallery_failure_text.h"
 #include "core/booth_settings.h"
+#include "imaging/user_thumbnail.h"
 #include "platform/message_service.h"
 
 GalleryBrowser::GalleryBrowser(const GalleryStripControls& controls, BoothModes& modes,

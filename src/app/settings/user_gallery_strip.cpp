@@ -1,7 +1,7 @@
 #include "app/settings/user_gallery_strip.h"
 
-#include "app/gallery/user_thumbnail.h"
 #include "app/settings/gallery_failure_text.h"
+#include "imaging/user_thumbnail.h"
 #include "platform/message_service.h"
 #include "widgets/picture_box.h"
 

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "app/picture_files.h"
+#include "core/picture_files.h"
 #include "imaging/codecs/jpeg_encoder.h"
 #include "imaging/sheets/print_sizes.h"
 #include "platform/file_dialog_service.h"

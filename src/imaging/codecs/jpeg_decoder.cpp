@@ -155,8 +155,6 @@ bool readSize(JpegSource& source, QSize& size) {
     if (setjmp(source.jump()))
         return false;
     source.readHeader();
-    if (!source.hasAcceptedSize())
-        return false;
     size = QSize(static_cast<int>(source.info().image_width),
                  static_cast<int>(source.info().image_height));
     return true;
@@ -181,10 +179,14 @@ QImage decodeJpegAtLeast(std::span<const std::uint8_t> bytes, QSize minimumSize)
 }
 
 QSize jpegSize(std::span<const std::uint8_t> bytes) {
+    return acceptedOrEmpty(jpegHeaderSize(bytes));
+}
+
+QSize jpegHeaderSize(std::span<const std::uint8_t> bytes) {
     JpegSource source(bytes);
-    QSize size(0, 0);
+    QSize size;
     if (!readSize(source, size))
-        return QSize(0, 0);
+        return QSize();
     return size;
 }
 

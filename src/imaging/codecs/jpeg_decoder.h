@@ -21,6 +21,10 @@ QImage decodeJpegAtLeast(std::span<const std::uint8_t> bytes, QSize minimumSize)
 // refused.
 QSize jpegSize(std::span<const std::uint8_t> bytes);
 
+// The size the header declares, before any limit (a JPEG's sides are at most 65,535); invalid
+// when the header cannot be read.
+QSize jpegHeaderSize(std::span<const std::uint8_t> bytes);
+
 // Most scans a JPEG of this size may have before its decode is stopped and the file refused.
 // Encoders write about ten; a file of hundreds of tiny scans makes the decoder walk the whole
 // coefficient buffer once per scan, so the larger the picture the fewer scans it may have: at most

@@ -80,10 +80,9 @@ void clearIconTransparency(Bytes& b) {
     }
 }
 
-} // namespace
-
-QImage decodeOpaquePicture(std::span<const std::uint8_t> bytes) {
-    const PictureFormat format = sniffPictureFormat(bytes);
+// Decodes with `decode`, a GIF or an icon from a copy with its transparency taken out.
+template <typename Decode>
+QImage decodeOpaque(std::span<const std::uint8_t> bytes, PictureFormat format, Decode decode) {
     QImage image;
     if (format == PictureFormat::Gif || format == PictureFormat::Icon ||
         format == PictureFormat::Cursor) {
@@ -92,11 +91,26 @@ QImage decodeOpaquePicture(std::span<const std::uint8_t> bytes) {
             clearGifTransparency(opaque);
         else
             clearIconTransparency(opaque);
-        image = decodePicture(opaque, PngPolicy::Refuse);
+        image = decode(std::span<const std::uint8_t>(opaque));
     } else {
-        image = decodePicture(bytes, PngPolicy::Refuse);
+        image = decode(bytes);
     }
     if (image.isNull() || image.format() == QImage::Format_RGB32)
         return image;
     return image.convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+QImage decodeOpaquePicture(std::span<const std::uint8_t> bytes) {
+    return decodeOpaque(bytes, sniffPictureFormat(bytes), [](std::span<const std::uint8_t> b) {
+        return decodePicture(b, PngPolicy::Refuse);
+    });
+}
+
+QImage decodeOpaquePicture(std::span<const std::uint8_t> bytes, const PictureProbe& probe) {
+    // Taking the transparency out leaves the header as it was, so the probe still holds.
+    return decodeOpaque(bytes, probe.format, [&](std::span<const std::uint8_t> b) {
+        return decodePicture(b, probe, PngPolicy::Refuse);
+    });
 }

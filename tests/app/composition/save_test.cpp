@@ -13,9 +13,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/picture_files.h"
 #include "core/atomic_file.h"
 #include "core/edit_record.h"
+#include "core/picture_files.h"
 #include "finished_picture_fixture.h"
 #include "widgets/picture_box.h"
 

@@ -8,8 +8,8 @@
 #include <QProgressDialog>
 #include <QTimer>
 
-#include "app/gallery/user_thumbnail.h"
 #include "imaging/codecs/jpeg_decoder.h"
+#include "imaging/user_thumbnail.h"
 #include "ordinary_user_access.h"
 #include "settings_window_fixture.h"
 #include "window_thread_watch.h"

@@ -1,4 +1,4 @@
-#include "app/gallery/user_thumbnail.h"
+#include "imaging/user_thumbnail.h"
 
 #include <QBuffer>
 

@@ -1,4 +1,4 @@
-#include "capture/qt_video_source.h"
+#include "platform/qt_video_source.h"
 
 #include <algorithm>
 #include <utility>

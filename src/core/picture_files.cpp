@@ -1,4 +1,4 @@
-#include "app/picture_files.h"
+#include "core/picture_files.h"
 
 #include <cerrno>
 #include <csignal>

@@ -1,14 +1,14 @@
-#include "app/settings/user_picture_file.h"
+#include "imaging/user_picture_file.h"
 
 #include <span>
 
 #include <QFileInfo>
 
-#include "app/gallery/user_thumbnail.h"
 #include "core/atomic_file.h"
 #include "imaging/codecs/jpeg_decoder.h"
 #include "imaging/codecs/picture_decoder.h"
 #include "imaging/codecs/picture_format.h"
+#include "imaging/user_thumbnail.h"
 
 namespace {
 
