@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QImage>
+#include <QRectF>
 #include <QStringList>
 
 #include "core/booth_settings.h"
@@ -26,6 +27,9 @@ struct BoothState {
     };
 
     SubjectState subject;
+    // Where the automatic framing found the person in the subject photo (natural pixels); none
+    // when it has not looked or found nobody.
+    std::optional<QRectF> figure;
     // The committed key colour. The key-colour picker shows it, or the colour under the pointer
     // while the operator looks for one.
     Colour keyColour = kBlack;

@@ -11,6 +11,7 @@
 #include "app/capture/live_key_controller.h"
 #include "app/capture/subject_controller.h"
 #include "app/composition/booth_composition.h"
+#include "app/composition/direct_handling.h"
 #include "app/composition/edit_record_controller.h"
 #include "app/composition/placement_controller.h"
 #include "app/composition/preview_controller.h"
@@ -145,6 +146,9 @@ void MainWindow::buildCapture() {
     camera_ = new CameraController(CameraControls{this, ui.组合框2, ui.按钮_视频预览, ui.视频设备},
                                    *modes_, environment_, this);
     connect(subject_, &SubjectController::loadStarted, camera_, &CameraController::giveWayToPhoto);
+    directHandling_ = new DirectHandling(
+        DirectHandlingControls{ui.画板4_预览, ui.动画框2}, *modes_, state_, *composition_,
+        [this] { subject_->frameSubject(); }, this);
     liveKey_ = new LiveKeyController(LiveKeyControls{ui.视频设备, ui.画板1_背景, ui.画板5_合成},
                                      environment_, *composition_, this);
     burst_ = new BurstController(

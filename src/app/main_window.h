@@ -19,6 +19,7 @@ class BoothModes;
 class BoothComposition;
 class BurstController;
 class CameraController;
+class DirectHandling;
 class EditRecordController;
 class GalleryBrowser;
 class GalleryImporter;
@@ -99,6 +100,7 @@ private:
     std::unique_ptr<BoothComposition> composition_;
     // Controllers are children of the window.
     PlacementController* placement_ = nullptr;
+    DirectHandling* directHandling_ = nullptr;
     PreviewController* preview_ = nullptr;
     SaveController* save_ = nullptr;
     EditRecordController* editRecords_ = nullptr;

@@ -175,9 +175,7 @@ SubjectState::Placement framedPlacement(const FoundFigure& figure, QSize natural
     return p;
 }
 
-std::optional<SubjectState::Placement> autoFramedPlacement(const SubjectState& subject,
-                                                           const MatteOptions& options,
-                                                           const FramingRule& rule) {
+std::optional<FoundFigure> findFigureOf(const SubjectState& subject, const MatteOptions& options) {
     const QImage& picture = subject.subjectPicture.image();
     if (picture.isNull() || subject.subjectWidth <= 0 || subject.subjectHeight <= 0)
         return std::nullopt;
@@ -189,5 +187,5 @@ std::optional<SubjectState::Placement> autoFramedPlacement(const SubjectState& s
     found->box = QRectF(found->box.x() * sx, found->box.y() * sy, found->box.width() * sx,
                         found->box.height() * sy);
     found->centreX *= sx;
-    return framedPlacement(*found, QSize(subject.subjectWidth, subject.subjectHeight), rule);
+    return found;
 }

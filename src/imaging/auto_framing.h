@@ -42,10 +42,7 @@ struct FramingRule {
 SubjectState::Placement framedPlacement(const FoundFigure& figure, QSize naturalSize,
                                         const FramingRule& rule = {});
 
-// The framed placement of the subject's picture (decoded at any size; the placement is in terms
-// of its natural size); nothing when no person stands out in it.
-std::optional<SubjectState::Placement> autoFramedPlacement(const SubjectState& subject,
-                                                           const MatteOptions& options,
-                                                           const FramingRule& rule = {});
+// The person in the subject's picture (decoded at any size), in the photo's natural pixels.
+std::optional<FoundFigure> findFigureOf(const SubjectState& subject, const MatteOptions& options);
 
 constexpr int kSearchSide = 384;

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QPointF>
+#include <QRectF>
+#include <QSize>
+
 #include "imaging/subject_state.h"
 
 // The placement buttons' arithmetic on the subject's offsets and size corrections.
@@ -14,3 +18,25 @@ enum class Zoom { Enlarge, Reduce };
 // halves away from zero). Returns false and changes nothing for a step that is not positive, or
 // when a reduction would leave no drawn width or height.
 bool zoomSubject(SubjectState& subject, int step, Zoom direction);
+
+// The working view the subject is placed on.
+inline constexpr QSize kWorkingFrame{512, 384};
+
+// Where the subject is drawn on the working view, before truncation to whole pixels.
+QRectF drawnRect(const SubjectState& subject);
+
+// Scales the drawn subject by `factor` (above 1 enlarges) about `fixed`, a point of the working
+// view that stays where it is. Returns false and changes nothing when the result would be under 2
+// pixels wide or tall.
+bool zoomSubjectAbout(SubjectState& subject, double factor, QPointF fixed);
+
+// One zoom click of the placement buttons with step s, about `fixed` instead of the subject's
+// centre: the same change of size as zoomSubject.
+bool zoomSubjectStepAbout(SubjectState& subject, int step, Zoom direction, QPointF fixed);
+
+// Where the part of the photo `inPhoto` (natural pixels) lies on the working view.
+QRectF placedPart(const SubjectState& subject, const QRectF& inPhoto);
+
+// Moves the subject the least distance that brings at least `least` working pixels of `part`
+// (natural pixels of the photo) into the working view on each axis.
+void keepPartInView(SubjectState& subject, const QRectF& part, double least = 24);

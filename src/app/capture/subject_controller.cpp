@@ -82,6 +82,7 @@ bool SubjectController::adopt(SubjectFile file, const QString& path) {
     subject.subjectPicture = std::move(file.picture);
     subject.subjectWidth = file.naturalSize.width();
     subject.subjectHeight = file.naturalSize.height();
+    state_.figure.reset();
     return true;
 }
 
@@ -110,9 +111,15 @@ bool SubjectController::freshPlacement(bool loaded) {
 // The person found in the photo is centred with the head near the top; a photo with nobody to
 // find keeps the placement it has.
 void SubjectController::frameSubject() {
+    SubjectState& subject = state_.subject;
+    if (!subject.subjectPicture)
+        return;
     const MatteOptions options = state_.matteOptions(composition_.settings().tolerance);
-    if (const std::optional<SubjectState::Placement> framed =
-            autoFramedPlacement(state_.subject, options))
-        state_.subject.setPlacement(*framed);
+    state_.figure.reset();
+    if (const std::optional<FoundFigure> found = findFigureOf(subject, options)) {
+        state_.figure = found->box;
+        subject.setPlacement(
+            framedPlacement(*found, QSize(subject.subjectWidth, subject.subjectHeight)));
+    }
     composition_.rebuildComposite();
 }

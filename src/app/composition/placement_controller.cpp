@@ -67,9 +67,25 @@ void PlacementController::move(int dx, int dy) {
     composition_.rebuildComposite();
 }
 
+// With the automatic framing on, the zoom keeps the visible person where they are and never
+// pushes them out of view; otherwise the photo grows and shrinks about its own centre.
 void PlacementController::zoom(Zoom direction) {
-    if (zoomSubject(state_.subject, modes_.zoomStep(), direction))
-        composition_.rebuildComposite();
+    SubjectState& subject = state_.subject;
+    if (!state_.autoFraming) {
+        if (zoomSubject(subject, modes_.zoomStep(), direction))
+            composition_.rebuildComposite();
+        return;
+    }
+    const QRectF person =
+        state_.figure.value_or(QRectF(0, 0, subject.subjectWidth, subject.subjectHeight));
+    const QRectF frame(QPointF(0, 0), QSizeF(kWorkingFrame));
+    const QRectF placed = placedPart(subject, person);
+    const QRectF seen = placed.intersected(frame);
+    const QPointF centre = seen.isEmpty() ? placed.center() : seen.center();
+    if (!zoomSubjectStepAbout(subject, modes_.zoomStep(), direction, centre))
+        return;
+    keepPartInView(subject, person);
+    composition_.rebuildComposite();
 }
 
 // "下层" puts the foreground over the subject, "上层" hides it.

@@ -1,0 +1,125 @@
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QTest>
+#include <QWheelEvent>
+
+#include "app/composition/direct_handling.h"
+#include "capture/capture_fixtures.h"
+#include "imaging/placement.h"
+#include "main_window_fixture.h"
+#include "widgets/canvas_widget.h"
+
+namespace {
+
+using namespace capture_fixture;
+
+// A person (red) left of centre in a 2000 x 1500 green-backdrop photo, cut off by its bottom.
+QImage offCentrePerson() {
+    QImage image(2000, 1500, QImage::Format_RGB32);
+    image.fill(toQColor(kGreen));
+    QPainter(&image).fillRect(200, 500, 400, 1000, toQColor(kRed));
+    return image;
+}
+
+// The window keyed on green, a subject loaded and framed automatically (as a fresh install does).
+class DirectHandlingTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        writeSettings("[pzsz]\nysz=" + QByteArray::number(kGreen) + "\n");
+        autoFraming.reset();
+        window = start();
+        window->show();
+        fileDialogs.chosen = runFile(QStringLiteral("person.bmp"));
+        writeFile(fileDialogs.chosen, bitmapBytes(offCentrePerson()));
+        QTest::mouseClick(control<QPushButton>(*window, "按钮_加载"), Qt::LeftButton);
+        ASSERT_TRUE(window->state().figure);
+        framed = placement();
+    }
+    QWidget* view() { return control<QWidget>(*window, "画板4_预览"); }
+    SubjectState::Placement placement() { return window->state().subject.placement(); }
+    void wheel(QPoint at, int angle) {
+        QWheelEvent event(QPointF(at), view()->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, angle),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view(), &event);
+    }
+    void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(view(), &event);
+    }
+    Colour shown(int x, int y) {
+        return control<CanvasWidget>(*window, "画板4_预览")->canvas().pointColour(x, y);
+    }
+
+    std::unique_ptr<MainWindow> window;
+    SubjectState::Placement framed;
+};
+
+TEST_F(DirectHandlingTest, ADragMovesThePersonWithThePointer) {
+    sendMouse(view(), QEvent::MouseButtonPress, {256, 200}, Qt::LeftButton);
+    sendMouse(view(), QEvent::MouseMove, {236, 230}, Qt::LeftButton);
+    sendMouse(view(), QEvent::MouseMove, {206, 240}, Qt::LeftButton);
+    sendMouse(view(), QEvent::MouseButtonRelease, {206, 240}, Qt::LeftButton);
+    EXPECT_EQ(placement().offsetX, framed.offsetX - 50);
+    EXPECT_EQ(placement().offsetY, framed.offsetY + 40);
+    EXPECT_EQ(placement().widthDelta, framed.widthDelta);
+    // Recomposed: the person now stands under the pointer's new place.
+    const QColor person = toQColor(shown(206, 240));
+    EXPECT_GT(person.red(), 200);
+    EXPECT_LT(person.green(), 60);
+}
+
+// The point under the pointer stays put; the keys nudge by a pixel, with Shift by the move step.
+TEST_F(DirectHandlingTest, TheWheelZoomsAboutThePointerAndTheKeysNudge) {
+    const QRectF before = drawnRect(window->state().subject);
+    wheel({300, 100}, 120);
+    const QRectF after = drawnRect(window->state().subject);
+    EXPECT_NEAR(after.width() / before.width(), DirectHandling::kWheelFactor, 0.01);
+    EXPECT_NEAR((300 - after.left()) / after.width(), (300 - before.left()) / before.width(), 0.01);
+
+    const SubjectState::Placement zoomed = placement();
+    key(Qt::Key_Left);
+    key(Qt::Key_Down, Qt::ShiftModifier); // the move step: 10 at the start
+    EXPECT_EQ(placement().offsetX, zoomed.offsetX - 1);
+    EXPECT_EQ(placement().offsetY, zoomed.offsetY + 10);
+}
+
+TEST_F(DirectHandlingTest, ADoubleClickFramesThePersonAgain) {
+    key(Qt::Key_Right);
+    wheel({100, 100}, -240);
+    ASSERT_NE(placement().offsetX, framed.offsetX);
+    sendMouse(view(), QEvent::MouseButtonDblClick, {256, 200}, Qt::LeftButton);
+    EXPECT_EQ(placement().offsetX, framed.offsetX);
+    EXPECT_EQ(placement().offsetY, framed.offsetY);
+    EXPECT_EQ(placement().widthDelta, framed.widthDelta);
+}
+
+// While retouching the view belongs to the brush: nothing moves.
+TEST_F(DirectHandlingTest, RetouchModeLeavesThePlacementToTheBrush) {
+    control<QPushButton>(*window, "按钮_手动修补")->click();
+    sendMouse(view(), QEvent::MouseButtonPress, {256, 200}, Qt::LeftButton);
+    sendMouse(view(), QEvent::MouseMove, {200, 200}, Qt::LeftButton);
+    sendMouse(view(), QEvent::MouseButtonRelease, {200, 200}, Qt::LeftButton);
+    wheel({256, 200}, 120);
+    key(Qt::Key_Left);
+    EXPECT_EQ(placement().offsetX, framed.offsetX);
+    EXPECT_EQ(placement().widthDelta, framed.widthDelta);
+}
+
+// 缩小 shrinks toward the person, not the photo's centre, and 放大 never pushes them out of
+// view, however often it is pressed.
+TEST_F(DirectHandlingTest, TheZoomButtonsKeepThePersonInView) {
+    const QRectF person = *window->state().figure;
+    const QRectF frame(0, 0, 512, 384);
+    const QPointF before = placedPart(window->state().subject, person).intersected(frame).center();
+    control<QPushButton>(*window, "按钮_缩小")->click();
+    EXPECT_NEAR(placedPart(window->state().subject, person).intersected(frame).center().x(),
+                before.x(), 2);
+    for (int i = 0; i < 40; ++i)
+        control<QPushButton>(*window, "按钮_放大")->click();
+    const QRectF seen = placedPart(window->state().subject, person).intersected(frame);
+    EXPECT_GE(seen.width(), 20);
+    EXPECT_GE(seen.height(), 20);
+}
+
+} // namespace
