@@ -8,7 +8,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include "imaging/auto_framing.h"
 #include "imaging/refined_matte.h"
+#include "imaging/subject_matte.h"
 #include "matte_portraits.h"
 
 namespace {
@@ -35,12 +37,36 @@ void BM_KeySubject(benchmark::State& state) {
         benchmark::DoNotOptimize(keySubject(photo, MatteOptions()));
 }
 
+// The matte as the booth first makes it for a new subject: on a working copy at most
+// SubjectMatte::kWorkingSide pixels on its longer side, shrunk smoothly from the photo.
+void BM_MatteOnWorkingCopy(benchmark::State& state) {
+    const QImage& photo = frame(int(state.range(0)), int(state.range(1)));
+    const int side = SubjectMatte::kWorkingSide;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(keySubject(
+            photo.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation),
+            MatteOptions()));
+}
+
+// Finding the person for the automatic framing, from the photo at its own size.
+void BM_AutoFraming(benchmark::State& state) {
+    const QImage& photo = frame(int(state.range(0)), int(state.range(1)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(findFigure(photo, MatteOptions()));
+}
+
 void sizes(benchmark::internal::Benchmark* b) {
     b->Args({1200, 1600})->Args({4000, 3000})->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
+void cameraSizes(benchmark::internal::Benchmark* b) {
+    b->Args({4000, 3000})->Args({8000, 6000})->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
 BENCHMARK(BM_CopyFrame)->Apply(sizes);
 BENCHMARK(BM_KeySubject)->Apply(sizes);
+BENCHMARK(BM_MatteOnWorkingCopy)->Apply(cameraSizes);
+BENCHMARK(BM_AutoFraming)->Apply(cameraSizes);
 
 } // namespace
 

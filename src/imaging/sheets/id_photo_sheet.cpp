@@ -52,14 +52,14 @@ IdSheetLayout idSheetLayout(IdPaper paper) {
     const int gridWidth = kColumns * kOneInchPhoto.width() + (kColumns - 1) * gap;
     const int gridHeight = kRows * kOneInchPhoto.height() + (kRows - 1) * gap;
     if (paper == IdPaper::FiveInch) {
-        layout.paperMillimetres = {127, 89};
-        layout.sheet = pixelsForMillimetres(layout.paperMillimetres);
+        layout.paperMillimetres = paperMillimetres(paper, true);
+        layout.sheet = paperPixels(paper, true);
         layout.oneInch = oneInchGrid(
             {(layout.sheet.width() - gridWidth) / 2, (layout.sheet.height() - gridHeight) / 2},
             gap);
     } else {
-        layout.paperMillimetres = {152, 102};
-        layout.sheet = pixelsForMillimetres(layout.paperMillimetres);
+        layout.paperMillimetres = paperMillimetres(paper, true);
+        layout.sheet = paperPixels(paper, true);
         constexpr int stripGap = 24;
         const int stripHeight = 2 * kTwoInchPhoto.height() + stripGap;
         const int margin = (layout.sheet.width() - gridWidth - gap - kTwoInchPhoto.width()) / 2;

@@ -7,11 +7,11 @@
 #include <QRect>
 #include <QSizeF>
 
-// The papers ID photos are printed on, laid out across (landscape).
-enum class IdPaper {
-    FiveInch, // 89 x 127 mm: eight one-inch photos
-    SixInch,  // 102 x 152 mm: eight one-inch photos and a strip of two two-inch photos
-};
+#include "imaging/sheets/print_sizes.h"
+
+// The papers ID photos are printed on, laid out across (landscape): on 5-inch paper eight
+// one-inch photos, on 6-inch paper eight one-inch photos and a strip of two two-inch photos.
+using IdPaper = PhotoPaper;
 
 // Where each photo goes on the paper, in pixels at 300 dpi, and the thin lines to cut along.
 struct IdSheetLayout {

@@ -20,3 +20,20 @@ inline QSize pixelsForMillimetres(QSizeF millimetres) {
 inline int printDotsPerMetre() {
     return static_cast<int>(std::lround(kPrintDpi / 0.0254));
 }
+
+// The photo papers the booth prints on, defined once for every sheet: 5-inch paper is 5 x 3.5
+// inches, 6-inch paper 6 x 4 inches.
+enum class PhotoPaper { FiveInch, SixInch };
+
+inline constexpr double kMillimetresPerInch = 25.4;
+
+// The paper lying across (landscape) or upright, in millimetres and in pixels at 300 dpi.
+inline QSizeF paperMillimetres(PhotoPaper paper, bool across) {
+    const QSizeF inches = paper == PhotoPaper::FiveInch ? QSizeF(5, 3.5) : QSizeF(6, 4);
+    const QSizeF laid = across ? inches : inches.transposed();
+    return laid * kMillimetresPerInch;
+}
+
+inline QSize paperPixels(PhotoPaper paper, bool across) {
+    return pixelsForMillimetres(paperMillimetres(paper, across));
+}

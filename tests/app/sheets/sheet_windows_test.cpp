@@ -93,9 +93,9 @@ TEST_F(SheetWindowsTest, TheIdPhotoTakesTheChosenBackdropAndPaper) {
         EXPECT_TRUE(control<QRadioButton>(ids, "单选框_其他")->isChecked());
         EXPECT_EQ(ids.oneInchPhoto().pixelColor(3, 3), QColor(250, 240, 200));
 
-        EXPECT_EQ(ids.sheet().size(), QSize(1500, 1051));
+        EXPECT_EQ(ids.sheet().size(), QSize(1500, 1050));
         control<QComboBox>(ids, "组合框_相纸")->setCurrentIndex(1);
-        EXPECT_EQ(ids.sheet().size(), QSize(1795, 1205));
+        EXPECT_EQ(ids.sheet().size(), QSize(1800, 1200));
     });
 }
 
@@ -165,7 +165,7 @@ TEST_F(SheetWindowsTest, SavingWritesA300DpiJpegOrSaysWhyNot) {
     EXPECT_EQ(head.mid(6, 4), QByteArray("JFIF"));
     EXPECT_EQ(head[13], 1);
     EXPECT_EQ((uchar(head[14]) << 8) | uchar(head[15]), 300);
-    EXPECT_EQ(QImage(path + QStringLiteral(".jpg")).size(), QSize(1500, 1051));
+    EXPECT_EQ(QImage(path + QStringLiteral(".jpg")).size(), QSize(1500, 1050));
 }
 
 TEST_F(SheetWindowsTest, PrintingSendsThePaperSizeAndReportsFailure) {
@@ -174,7 +174,7 @@ TEST_F(SheetWindowsTest, PrintingSendsThePaperSizeAndReportsFailure) {
         QTest::mouseClick(control<QPushButton>(ids, "按钮_打印"), Qt::LeftButton);
         ASSERT_EQ(printer.asked.size(), 1u);
         EXPECT_EQ(printer.asked[0].paperMillimetres, QSizeF(152, 102));
-        EXPECT_EQ(printer.asked[0].sheet.size(), QSize(1795, 1205));
+        EXPECT_EQ(printer.asked[0].sheet.size(), QSize(1800, 1200));
         EXPECT_EQ(lastMessage(), QStringLiteral("已送往打印机。"));
         printer.result = PrintService::Result::Failed;
         QTest::mouseClick(control<QPushButton>(ids, "按钮_打印"), Qt::LeftButton);
