@@ -1,6 +1,9 @@
 #include "booth_bench.h"
 
+#include <algorithm>
+
 #include <QFile>
+#include <QTest>
 
 namespace {
 
@@ -30,10 +33,12 @@ QLineEdit* box(QWidget* parent, const char* name, const QScrollBar* bar) {
     return box;
 }
 
+// A canvas of the composition area (the working size) or, off the bench's visible part, one of
+// the output size.
 CanvasWidget* canvasWidget(QWidget* parent, const char* name, QSize size, QColor colour) {
     auto* canvas = new CanvasWidget(parent);
     canvas->setObjectName(QString::fromUtf8(name));
-    canvas->resize(size);
+    canvas->setGeometry(QRect(size.width() > 512 ? QPoint(0, 1100) : QPoint(24, 32), size));
     if (colour.isValid())
         canvas->setBackgroundColour(colour);
     return canvas;
@@ -42,7 +47,11 @@ CanvasWidget* canvasWidget(QWidget* parent, const char* name, QSize size, QColor
 } // namespace
 
 BoothBench::BoothBench() {
-    window.resize(1100, 860);
+    window.resize(1700, 1000);
+    // The margin first, so the canvases lie over it as in the form.
+    frame = new PictureBox(&window);
+    frame->setObjectName(QStringLiteral("图片框6"));
+    frame->resize(550, 430);
     layerButton = addButton("按钮_下层", "上层", {40, 28});
     layerButton->setEnabled(false);
     retouchButton = addButton("按钮_手动修补", "手动修补关", {72, 24});
@@ -81,10 +90,13 @@ BoothBench::BoothBench() {
     preview->setPenColour(Qt::white);
     preview->setPenWidth(1);
     scratch = canvasWidget(&window, "画板5_合成", working, {});
+    preview->raise(); // the picture the operator sees and paints on
     outputScratch = canvasWidget(&window, "画板11_合成", output, {});
     outputSubject = canvasWidget(&window, "画板8_前景", output, Qt::white);
     outputMask = canvasWidget(&window, "画板9_蒙版", output, Qt::black);
-    overlay = add<AnimationBoxWidget>("动画框2", working);
+    overlay = new AnimationBoxWidget(&window);
+    overlay->setObjectName(QStringLiteral("动画框2"));
+    overlay->setGeometry(24, 32, 512, 384);
     overlay->setVisible(false);
     foregroundPreview = add<AnimationBoxWidget>("动画框_png", {128, 96});
     for (int i = 0; i < 5; ++i) {
@@ -92,9 +104,10 @@ BoothBench::BoothBench() {
         thumbnails[i] = add<PictureBox>(name.constData(), {200, 150});
         thumbnails[i]->setBorderStyle(5);
     }
-    frame = add<PictureBox>("图片框6", {550, 430});
-    pickCanvas = canvasWidget(&window, "画板6_取色", {128, 96}, {});
-    liveArea = add<VideoArea>("视频设备", working);
+    pickCanvas = add<CanvasWidget>("画板6_取色", {128, 96});
+    liveArea = new VideoArea(&window);
+    liveArea->setObjectName(QStringLiteral("视频设备"));
+    liveArea->setGeometry(24, 32, 512, 384);
     liveArea->setVisible(false);
 
     state.refinedMatte = false;
@@ -104,6 +117,21 @@ BoothBench::BoothBench() {
 }
 
 BoothBench::~BoothBench() = default;
+
+void BoothBench::place(QWidget* control) {
+    if (nextPlace_.x() + control->width() > window.width()) {
+        nextPlace_ = {560, nextPlace_.y() + rowHeight_ + 4};
+        rowHeight_ = 0;
+    }
+    control->move(nextPlace_);
+    nextPlace_.rx() += control->width() + 4;
+    rowHeight_ = std::max(rowHeight_, control->height());
+}
+
+void BoothBench::showBench() {
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+}
 
 QPushButton* BoothBench::addButton(const char* name, const char* caption, QSize size) {
     QPushButton* button = add<QPushButton>(name, size);

@@ -41,11 +41,14 @@ protected:
 
     // A control of class T named `name` on the bench's parent, with a caption for buttons and
     // labels, at the given size.
+    // Controls are laid out beside the composition area, none over another, so clicks reach
+    // the control they are sent to.
     template <class T> T* add(const char* name, QSize size = {}) {
         auto* control = new T(&window);
         control->setObjectName(QString::fromUtf8(name));
         if (size.isValid())
             control->resize(size);
+        place(control);
         return control;
     }
     QPushButton* addButton(const char* name, const char* caption, QSize size = {56, 24});
@@ -60,6 +63,8 @@ protected:
     QString settingsPath() const { return runFile(QStringLiteral("pzsz.ini")); }
     void writeSettings(const QByteArray& text) const;
     QByteArray settingsBytes() const;
+    // Shows the bench and waits until it can take clicks.
+    void showBench();
     // The texts of the recorded messages, in order.
     QStringList messageTexts() const;
 
@@ -118,6 +123,11 @@ protected:
     VideoArea* liveArea;                   // 视频设备, 512 x 384, hidden
 
     BoothState state;
+    // Where the next added control goes, and the height of the row it is in.
+    QPoint nextPlace_{560, 0};
+    int rowHeight_ = 0;
+    void place(QWidget* control);
+
     std::unique_ptr<BoothModes> modes;
     std::unique_ptr<BoothComposition> composition;
 };

@@ -46,7 +46,7 @@ protected:
                               addButton("按钮_下移", "下移"), addButton("按钮_放大", "放大"),
                               addButton("按钮_缩小", "缩小"), layerButton, overlay},
             *modes, state, *composition, &window);
-        window.show();
+        showBench();
         composition->rebuildComposite();
     }
 
