@@ -131,3 +131,8 @@ protected:
     std::unique_ptr<BoothModes> modes;
     std::unique_ptr<BoothComposition> composition;
 };
+
+// The child of `parent` of that name and class, or null.
+template <class T> T* named(QWidget& parent, const char* name) {
+    return parent.findChild<T*>(QString::fromUtf8(name));
+}
