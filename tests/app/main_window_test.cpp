@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -8,12 +10,12 @@
 
 #include <gtest/gtest.h>
 
-#include "widgets/canvas_widget.h"
-#include "widgets/colour_picker.h"
 #include "app/home_page.h"
 #include "app/splash_window.h"
 #include "imaging/colour.h"
 #include "main_window_fixture.h"
+#include "widgets/canvas_widget.h"
+#include "widgets/colour_picker.h"
 
 namespace {
 
@@ -33,10 +35,21 @@ struct KeyColourSeen {
     Colour composedOutput;
 };
 
+// The committed key colour: the pointer moving onto the panel around the pick canvas puts it
+// back into the picker.
+Colour committedKeyColour(MainWindow& window) {
+    auto* area = control<QLabel>(window, "透明标签_置颜色");
+    const QPointF at(2, 2);
+    QMouseEvent move(QEvent::MouseMove, at, area->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(area, &move);
+    return control<ColourPicker>(window, "颜色选择器1")->colour();
+}
+
 KeyColourSeen keyColourSeen(MainWindow& window) {
     auto& pickCanvas = control<CanvasWidget>(window, "画板6_取色")->canvas();
     return {control<ColourPicker>(window, "颜色选择器1")->colour(),
-            window.keyColour(),
+            committedKeyColour(window),
             pickCanvas.pointColour(0, 0),
             pickCanvas.pointColour(64, 48),
             control<CanvasWidget>(window, "画板5_合成")->canvas().pointColour(256, 192),
