@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -12,6 +13,7 @@
 
 #include "app/home_page.h"
 #include "app/splash_window.h"
+#include "core/edit_record.h"
 #include "imaging/colour.h"
 #include "main_window_fixture.h"
 #include "widgets/canvas_widget.h"
@@ -248,6 +250,36 @@ TEST_F(MainWindowTest, SettingsButtonOpensTheSettingsDialogModally) {
     EXPECT_NE(seen->modality, Qt::NonModal);
     EXPECT_EQ(seen->parent, window.get());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// The features meet in the window: a load click ends the camera's live picture, and a saved
+// picture gets its edit record beside it.
+TEST_F(MainWindowTest, ALoadedPhotoIsSavedWithItsRecordAndEndsTheLivePicture) {
+    const auto window = start();
+    window->show();
+    auto* cameraButton = control<QPushButton>(*window, "按钮_视频预览");
+    cameraButton->setText(QStringLiteral("拍摄")); // as a running live picture leaves it
+    control<QWidget>(*window, "视频设备")->show();
+
+    QImage photo(800, 600, QImage::Format_RGB32);
+    photo.fill(Qt::green);
+    QPainter(&photo).fillRect(200, 150, 400, 300, Qt::red);
+    fileDialogs.chosen = runFile(QStringLiteral("person.png"));
+    ASSERT_TRUE(photo.save(fileDialogs.chosen));
+    click(*window, "按钮_加载");
+    EXPECT_EQ(cameraButton->text(), QStringLiteral("视频预览"));
+    EXPECT_FALSE(control<QWidget>(*window, "视频设备")->isVisible());
+
+    fileDialogs.chosenSave = runFile(QStringLiteral("guest.png"));
+    click(*window, "按钮_保存");
+    ASSERT_FALSE(messages.shown.empty());
+    EXPECT_EQ(messages.shown.back().text,
+              QStringLiteral("图片已保存：%1").arg(fileDialogs.chosenSave));
+    EXPECT_EQ(QImage(fileDialogs.chosenSave).size(), QSize(1024, 768));
+    const std::optional<EditRecord> record =
+        readEditRecord(runFile(QStringLiteral("guest.lumivex")));
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(record->pictureFile, QStringLiteral("guest.png"));
 }
 
 } // namespace
