@@ -49,6 +49,8 @@ protected:
         if (size.isValid())
             control->resize(size);
         place(control);
+        if (window.isVisible())
+            control->show(); // a child added after the bench was shown
         return control;
     }
     QPushButton* addButton(const char* name, const char* caption, QSize size = {56, 24});

@@ -282,4 +282,24 @@ TEST_F(MainWindowTest, ALoadedPhotoIsSavedWithItsRecordAndEndsTheLivePicture) {
     EXPECT_EQ(record->pictureFile, QStringLiteral("guest.png"));
 }
 
+// Without a subject every button that makes a picture of it says so and opens nothing.
+TEST_F(MainWindowTest, PictureButtonsWithoutASubjectOnlySaySo) {
+    const auto window = start();
+    window->show();
+    const struct {
+        const char* button;
+        const char* message;
+    } cases[] = {{"按钮_一寸照", "还没有加载人像照片，无法制作照片。"},
+                 {"按钮_大头贴", "还没有加载人像照片，无法制作照片。"},
+                 {"按钮_保存", "还没有加载人像照片，没有可以保存的图片。"}};
+    for (const auto& c : cases) {
+        messages.shown.clear();
+        click(*window, c.button);
+        ASSERT_EQ(messages.shown.size(), 1u) << c.button;
+        EXPECT_EQ(messages.shown[0].text, QString::fromUtf8(c.message)) << c.button;
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << c.button;
+    }
+    EXPECT_TRUE(fileDialogs.asked.empty());
+}
+
 } // namespace
