@@ -32,17 +32,16 @@
 // controls that controller takes, and adds any further control with add().
 //
 // The booth starts as the main window leaves it after opening on an empty run directory: the
-// boxes show their bars' values, the key colour is black, the retouch controls are off, and the
-// composition cuts out with the key mask at 1024 x 768 (kxfs=0, cpcc=1024).
+// boxes show their bars' values, the key colour is black, and the composition cuts out with the
+// key mask at 1024 x 768 (kxfs=0, cpcc=1024). Shots go to a working folder of the bench's own.
 class BoothBench : public ::testing::Test {
 protected:
     BoothBench();
     ~BoothBench() override;
 
-    // A control of class T named `name` on the bench's parent, with a caption for buttons and
-    // labels, at the given size.
-    // Controls are laid out beside the composition area, none over another, so clicks reach
-    // the control they are sent to.
+    // A control of class T named `name` on the bench's parent, at the given size. Controls are
+    // laid out beside the composition area, none over another, so clicks reach the control they
+    // are sent to.
     template <class T> T* add(const char* name, QSize size = {}) {
         auto* control = new T(&window);
         control->setObjectName(QString::fromUtf8(name));
