@@ -49,16 +49,10 @@ public:
     ~MainWindow() override;
 
     Ui::MainWindow& ui() { return *ui_; }
-    const AppEnvironment& environment() const { return environment_; }
-
-    // The committed key colour: the backdrop colour the subject is keyed out on.
-    Colour keyColour() const { return state_.keyColour; }
     // The subject, its placement and the chosen pictures.
     BoothState& state() { return state_; }
-    BoothComposition& composition() { return *composition_; }
     // The gallery strip's pages and the window's gallery connection.
     GalleryPager& galleryPager() { return galleryPager_; }
-    GalleryBrowser& galleryBrowser() { return *galleryBrowser_; }
 
 signals:
     // The operator asked to end the program with this exit code; the program entry ends the event

@@ -33,9 +33,13 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
+    // What start() gives the window: the run directory and the recording services.
+    AppEnvironment environment() {
+        return {runDirectory.path(), &messages, &fileDialogs, &desktop, nullptr, &printer};
+    }
+
     std::unique_ptr<MainWindow> start() {
-        auto window = std::make_unique<MainWindow>(AppEnvironment{
-            runDirectory.path(), &messages, &fileDialogs, &desktop, nullptr, &printer});
+        auto window = std::make_unique<MainWindow>(environment());
         if (screenPicture) {
             window->state().refinedMatte = false;
             window->state().finishedWidth = 1024;

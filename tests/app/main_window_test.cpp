@@ -1,6 +1,9 @@
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -8,12 +11,13 @@
 
 #include <gtest/gtest.h>
 
-#include "widgets/canvas_widget.h"
-#include "widgets/colour_picker.h"
 #include "app/home_page.h"
 #include "app/splash_window.h"
+#include "core/edit_record.h"
 #include "imaging/colour.h"
 #include "main_window_fixture.h"
+#include "widgets/canvas_widget.h"
+#include "widgets/colour_picker.h"
 
 namespace {
 
@@ -33,10 +37,21 @@ struct KeyColourSeen {
     Colour composedOutput;
 };
 
+// The committed key colour: the pointer moving onto the panel around the pick canvas puts it
+// back into the picker.
+Colour committedKeyColour(MainWindow& window) {
+    auto* area = control<QLabel>(window, "透明标签_置颜色");
+    const QPointF at(2, 2);
+    QMouseEvent move(QEvent::MouseMove, at, area->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(area, &move);
+    return control<ColourPicker>(window, "颜色选择器1")->colour();
+}
+
 KeyColourSeen keyColourSeen(MainWindow& window) {
     auto& pickCanvas = control<CanvasWidget>(window, "画板6_取色")->canvas();
     return {control<ColourPicker>(window, "颜色选择器1")->colour(),
-            window.keyColour(),
+            committedKeyColour(window),
             pickCanvas.pointColour(0, 0),
             pickCanvas.pointColour(64, 48),
             control<CanvasWidget>(window, "画板5_合成")->canvas().pointColour(256, 192),
@@ -235,6 +250,56 @@ TEST_F(MainWindowTest, SettingsButtonOpensTheSettingsDialogModally) {
     EXPECT_NE(seen->modality, Qt::NonModal);
     EXPECT_EQ(seen->parent, window.get());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// The features meet in the window: a load click ends the camera's live picture, and a saved
+// picture gets its edit record beside it.
+TEST_F(MainWindowTest, ALoadedPhotoIsSavedWithItsRecordAndEndsTheLivePicture) {
+    const auto window = start();
+    window->show();
+    auto* cameraButton = control<QPushButton>(*window, "按钮_视频预览");
+    cameraButton->setText(QStringLiteral("拍摄")); // as a running live picture leaves it
+    control<QWidget>(*window, "视频设备")->show();
+
+    QImage photo(800, 600, QImage::Format_RGB32);
+    photo.fill(Qt::green);
+    QPainter(&photo).fillRect(200, 150, 400, 300, Qt::red);
+    fileDialogs.chosen = runFile(QStringLiteral("person.png"));
+    ASSERT_TRUE(photo.save(fileDialogs.chosen));
+    click(*window, "按钮_加载");
+    EXPECT_EQ(cameraButton->text(), QStringLiteral("视频预览"));
+    EXPECT_FALSE(control<QWidget>(*window, "视频设备")->isVisible());
+
+    fileDialogs.chosenSave = runFile(QStringLiteral("guest.png"));
+    click(*window, "按钮_保存");
+    ASSERT_FALSE(messages.shown.empty());
+    EXPECT_EQ(messages.shown.back().text,
+              QStringLiteral("图片已保存：%1").arg(fileDialogs.chosenSave));
+    EXPECT_EQ(QImage(fileDialogs.chosenSave).size(), QSize(1024, 768));
+    const std::optional<EditRecord> record =
+        readEditRecord(runFile(QStringLiteral("guest.lumivex")));
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(record->pictureFile, QStringLiteral("guest.png"));
+}
+
+// Without a subject every button that makes a picture of it says so and opens nothing.
+TEST_F(MainWindowTest, PictureButtonsWithoutASubjectOnlySaySo) {
+    const auto window = start();
+    window->show();
+    const struct {
+        const char* button;
+        const char* message;
+    } cases[] = {{"按钮_一寸照", "还没有加载人像照片，无法制作照片。"},
+                 {"按钮_大头贴", "还没有加载人像照片，无法制作照片。"},
+                 {"按钮_保存", "还没有加载人像照片，没有可以保存的图片。"}};
+    for (const auto& c : cases) {
+        messages.shown.clear();
+        click(*window, c.button);
+        ASSERT_EQ(messages.shown.size(), 1u) << c.button;
+        EXPECT_EQ(messages.shown[0].text, QString::fromUtf8(c.message)) << c.button;
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << c.button;
+    }
+    EXPECT_TRUE(fileDialogs.asked.empty());
 }
 
 } // namespace

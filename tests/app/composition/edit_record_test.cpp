@@ -73,7 +73,7 @@ TEST_F(EditRecordTest, ASavedPictureOpensAgainInTheStateItWasMadeIn) {
     QFile::remove(runFile(QStringLiteral("guest.bmp"))); // the operator's file moved away
     reopen();
     EXPECT_TRUE(messages.shown.empty()) << messages.shown.front().text.toStdString();
-    EXPECT_EQ(window->keyColour(), kKey);
+    EXPECT_EQ(window->state().keyColour, kKey);
     EXPECT_EQ(window->state().subject.placement().offsetX, placement.offsetX);
     EXPECT_EQ(window->state().subject.placement().widthDelta, placement.widthDelta);
     EXPECT_EQ(window->state().backgroundPicture, toVector(scenePicture(2)));
@@ -142,7 +142,7 @@ TEST_F(EditRecordTest, WhatIsMissingIsNamedAndTheRestRestored) {
     EXPECT_EQ(messages.shown[0].title, QStringLiteral("提示"));
     EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("原始照片")));
     EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("背景图片")));
-    EXPECT_EQ(window->keyColour(), kKey);
+    EXPECT_EQ(window->state().keyColour, kKey);
 }
 
 TEST_F(EditRecordTest, ADamagedRecordIsRefusedAndChangesNothing) {

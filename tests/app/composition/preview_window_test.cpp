@@ -9,7 +9,7 @@
 
 #include "app/composition/booth_composition.h"
 #include "app/composition/preview_window.h"
-#include "finished_picture_fixture.h"
+#include "composition_bench.h"
 #include "imaging/bitmap_conversion.h"
 #include "test_pictures.h"
 #include "widgets/animation_box_widget.h"
@@ -19,7 +19,9 @@
 
 namespace {
 
-using PreviewTest = FinishedPictureTest;
+using namespace composition_bench;
+
+using PreviewTest = composition_bench::FinishedPictureBench;
 
 TEST_F(PreviewTest, ShowsTheFinishedPictureUntilClickedAndKeepsIt) {
     std::vector<std::uint8_t> shown;
@@ -28,14 +30,14 @@ TEST_F(PreviewTest, ShowsTheFinishedPictureUntilClickedAndKeepsIt) {
         EXPECT_EQ(open.size(), QSize(1024, 768));
         EXPECT_EQ(open.pos(), QPoint(50, 50));
         EXPECT_TRUE(open.isModal());
-        EXPECT_FALSE(control<QPushButton>(*window, "按钮_预览")->isEnabled());
-        auto* picture = control<PictureBox>(open, "图片框_预览");
+        EXPECT_FALSE(find<QPushButton>("按钮_预览")->isEnabled());
+        auto* picture = named<PictureBox>(open, "图片框_预览");
         ASSERT_NE(picture, nullptr);
         EXPECT_EQ(picture->geometry(), QRect(0, 0, 1024, 768));
         for (const char* name :
              {"画板7_背景", "画板8_前景", "画板9_蒙版", "画板10_预览", "画板11_合成"})
-            EXPECT_NE(control<CanvasWidget>(open, name), nullptr) << name;
-        EXPECT_FALSE(control<PictureBox>(open, "图片框_输出")->isVisible());
+            EXPECT_NE(named<CanvasWidget>(open, name), nullptr) << name;
+        EXPECT_FALSE(named<PictureBox>(open, "图片框_输出")->isVisible());
         const ImageBytes bytes(picture->picture());
         EXPECT_EQ(bytes.pixel(580, 510), kRed);
         EXPECT_EQ(bytes.pixel(370, 370), kBlue);
@@ -45,8 +47,8 @@ TEST_F(PreviewTest, ShowsTheFinishedPictureUntilClickedAndKeepsIt) {
         QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(10, 10));
         EXPECT_FALSE(open.isVisible());
     });
-    EXPECT_EQ(window->state().lastPreviewPicture, shown);
-    EXPECT_TRUE(control<QPushButton>(*window, "按钮_预览")->isEnabled());
+    EXPECT_EQ(state.lastPreviewPicture, shown);
+    EXPECT_TRUE(find<QPushButton>("按钮_预览")->isEnabled());
 }
 
 // A double click on 预览: the first click opens the preview, the second lands on its picture.
@@ -64,7 +66,7 @@ TEST_F(PreviewTest, TheSecondClickOfADoubleClickLeavesThePreviewOpen) {
     QTimer::singleShot(0, [&] {
         auto* open = qobject_cast<PreviewWindow*>(QApplication::activeModalWidget());
         ASSERT_NE(open, nullptr);
-        auto* picture = control<PictureBox>(*open, "图片框_预览");
+        auto* picture = named<PictureBox>(*open, "图片框_预览");
         // The second click as a plain press and as Qt's double-click press, 100 ms on.
         send(picture, QEvent::MouseButtonPress, 1100);
         send(picture, QEvent::MouseButtonRelease, 1110);
@@ -77,28 +79,28 @@ TEST_F(PreviewTest, TheSecondClickOfADoubleClickLeavesThePreviewOpen) {
         if (open->isVisible())
             open->reject();
     });
-    auto* button = control<QPushButton>(*window, "按钮_预览");
+    auto* button = find<QPushButton>("按钮_预览");
     send(button, QEvent::MouseButtonPress, 1000);
     send(button, QEvent::MouseButtonRelease, 1010);
     EXPECT_TRUE(openAfterDoubleClick);
     EXPECT_TRUE(closedByALaterClick);
-    EXPECT_FALSE(window->state().lastPreviewPicture.empty()) << "kept by the later click";
+    EXPECT_FALSE(state.lastPreviewPicture.empty()) << "kept by the later click";
 }
 
 TEST_F(PreviewTest, ClosedAnotherWayItKeepsNoCopy) {
-    window->state().lastPreviewPicture = {1, 2, 3};
+    state.lastPreviewPicture = {1, 2, 3};
     preview([](PreviewWindow&) {});
-    EXPECT_EQ(window->state().lastPreviewPicture, (std::vector<std::uint8_t>{1, 2, 3}));
+    EXPECT_EQ(state.lastPreviewPicture, (std::vector<std::uint8_t>{1, 2, 3}));
 }
 
 TEST_F(PreviewTest, TheOverlayComesBackAfterThePreview) {
     QImage foreground(1024, 768, QImage::Format_ARGB32_Premultiplied);
     foreground.fill(Qt::transparent);
     QPainter(&foreground).fillRect(0, 0, 1024, 100, QColor(255, 255, 0));
-    window->state().overlayPicture = foreground;
-    control<QPushButton>(*window, "按钮_下层")->setText(QStringLiteral("下层"));
-    AnimationBox& overlay = control<AnimationBoxWidget>(*window, "动画框2")->box();
-    window->composition().rebuildComposite();
+    state.overlayPicture = foreground;
+    find<QPushButton>("按钮_下层")->setText(QStringLiteral("下层"));
+    AnimationBox& overlay = find<AnimationBoxWidget>("动画框2")->box();
+    composition->rebuildComposite();
     ASSERT_EQ(overlay.objectCount(), 2);
 
     preview([&](PreviewWindow& open) {

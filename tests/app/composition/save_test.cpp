@@ -13,19 +13,21 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "composition_bench.h"
 #include "core/atomic_file.h"
 #include "core/edit_record.h"
 #include "core/picture_files.h"
-#include "finished_picture_fixture.h"
 #include "widgets/picture_box.h"
 
 namespace {
 
-class SavingTest : public FinishedPictureTest {
+using namespace composition_bench;
+
+class SavingTest : public composition_bench::FinishedPictureBench {
 protected:
     void saveAs(const QString& chosen) {
         fileDialogs.chosenSave = chosen;
-        control<QPushButton>(*window, "按钮_保存")->click();
+        find<QPushButton>("按钮_保存")->click();
     }
     QString lastMessage() const {
         return messages.shown.empty() ? QString() : messages.shown.back().text;
@@ -89,23 +91,23 @@ TEST_F(SavingTest, EachFormatSavesTheFinishedPicture) {
 TEST_F(SavingTest, ATypedToleranceIsSavedRatherThanTheOlderPreview) {
     // A backdrop 20 off the key colour in each channel: kept at tolerance 1, keyed out at 60.
     const Colour offKey = colourFromRgb(40, 196, 62);
-    SubjectState& subject = window->state().subject;
+    SubjectState& subject = state.subject;
     releasePicture(subject.subjectPicture);
     subject.subjectPicture =
         loadPicture(bitmapBytes(personOnBackdrop(toQColor(offKey), toQColor(kRed))));
-    control<QScrollBar>(*window, "容差滚动条")->setValue(1);
+    find<QScrollBar>("容差滚动条")->setValue(1);
     preview([](PreviewWindow& open) {
-        QTest::mouseClick(control<PictureBox>(open, "图片框_预览"), Qt::LeftButton, {},
+        QTest::mouseClick(named<PictureBox>(open, "图片框_预览"), Qt::LeftButton, {},
                           QPoint(10, 10));
     });
-    ASSERT_FALSE(window->state().lastPreviewPicture.empty());
-    ASSERT_EQ(ImageBytes(window->state().lastPreviewPicture).pixel(370, 370), offKey);
+    ASSERT_FALSE(state.lastPreviewPicture.empty());
+    ASSERT_EQ(ImageBytes(state.lastPreviewPicture).pixel(370, 370), offKey);
 
     const QString kept = folder.filePath(QStringLiteral("kept.bmp"));
     saveAs(kept);
-    EXPECT_EQ(readWholeFile(kept), window->state().lastPreviewPicture) << "nothing changed";
+    EXPECT_EQ(readWholeFile(kept), state.lastPreviewPicture) << "nothing changed";
 
-    control<QLineEdit>(*window, "编辑框_容差调节")->setText(QStringLiteral("60"));
+    find<QLineEdit>("编辑框_容差调节")->setText(QStringLiteral("60"));
     const QString typed = folder.filePath(QStringLiteral("typed.bmp"));
     saveAs(typed);
     EXPECT_EQ(QImage(typed).pixelColor(370, 370), toQColor(kBlue)) << "keyed at the typed 60";
@@ -211,7 +213,7 @@ TEST_F(SavingTest, AFileSizeLimitIsReportedAndTheProgramGoesOn) {
     EXPECT_TRUE(QDir(folder.path())
                     .entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden)
                     .isEmpty());
-    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window.isVisible());
 }
 
 TEST_F(SavingTest, CancelOrAFolderThatIsNotThereWritesNothing) {
@@ -226,7 +228,7 @@ TEST_F(SavingTest, CancelOrAFolderThatIsNotThereWritesNothing) {
 }
 
 TEST_F(SavingTest, WithoutASubjectNothingIsAskedOrWritten) {
-    releasePicture(window->state().subject.subjectPicture);
+    releasePicture(state.subject.subjectPicture);
     saveAs(folder.filePath(QStringLiteral("a.png")));
     EXPECT_TRUE(fileDialogs.asked.empty());
     EXPECT_EQ(lastMessage(), QStringLiteral("还没有加载人像照片，没有可以保存的图片。"));
@@ -236,17 +238,17 @@ TEST_F(SavingTest, WithoutASubjectNothingIsAskedOrWritten) {
 // The picture kept from the preview is saved while nothing has changed; a change makes it stale.
 TEST_F(SavingTest, ThePreviewedPictureIsSavedUntilSomethingChanges) {
     preview([](PreviewWindow& open) {
-        QTest::mouseClick(control<PictureBox>(open, "图片框_预览"), Qt::LeftButton);
+        QTest::mouseClick(named<PictureBox>(open, "图片框_预览"), Qt::LeftButton);
     });
-    ASSERT_FALSE(window->state().lastPreviewPicture.empty());
+    ASSERT_FALSE(state.lastPreviewPicture.empty());
     QImage green(1024, 768, QImage::Format_RGB32);
     green.fill(Qt::green); // stands in for the kept picture, so its use shows
-    window->state().lastPreviewPicture = imageBytesFromQImage(green).takeBytes();
+    state.lastPreviewPicture = imageBytesFromQImage(green).takeBytes();
     const QString first = folder.filePath(QStringLiteral("first.png"));
     saveAs(first);
     EXPECT_EQ(QImage(first).pixelColor(580, 510), QColor(Qt::green));
 
-    control<QPushButton>(*window, "按钮_右移")->click();
+    find<QPushButton>("按钮_右移")->click();
     const QString second = folder.filePath(QStringLiteral("second.png"));
     saveAs(second);
     EXPECT_EQ(QImage(second).pixelColor(590, 510), toQColor(kRed));

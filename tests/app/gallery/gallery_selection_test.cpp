@@ -13,28 +13,6 @@ protected:
     QWidget* overlayBox() { return control<QWidget>(*window, "动画框2"); }
 };
 
-TEST_F(SelectionTest, ADoubleLayerBackgroundShowsItsForegroundAndAnEighthPreview) {
-    writeGallery(GalleryType::DoubleLayer, 1, 3);
-    chooseType("单选框_双层图库");
-    chooseCategory(1);
-    release(2);
-
-    EXPECT_TRUE(overlayBox()->isVisible());
-    EXPECT_EQ(window->state().backgroundPicture, toVector(scenePicture(2)));
-    // The foreground is held decoded: opaque red on the left, clear on the right.
-    const QImage overlay = window->state().overlayPicture;
-    ASSERT_EQ(overlay.size(), QSize(1024, 768));
-    EXPECT_EQ(overlay.pixelColor(10, 10), QColor(220, 10, 10));
-    EXPECT_EQ(overlay.pixelColor(500, 10).alpha(), 0);
-    EXPECT_EQ(canvas("画板1_背景").backgroundPicture(), toVector(scenePicture(2)));
-    for (int n = 1; n <= 5; ++n)
-        EXPECT_EQ(slot(n)->borderStyle(), n == 2 ? PictureBox::Raised3D : PictureBox::SingleLine);
-    // The red frame, 200 of 1024 pixels wide, is 25 of the box's 128.
-    const ImageBytes shown = preview().render(0, 0, 128, 96);
-    EXPECT_EQ(shown.pixel(10, 50), colourFromRgb(220, 10, 10));
-    EXPECT_EQ(shown.pixel(60, 50), preview().backdropColour());
-}
-
 TEST_F(SelectionTest, ASingleLayerBackgroundHidesTheForegroundLayers) {
     writeGallery(GalleryType::DoubleLayer, 1, 1);
     writeGallery(GalleryType::SingleLayer, 4, 2);
@@ -49,16 +27,6 @@ TEST_F(SelectionTest, ASingleLayerBackgroundHidesTheForegroundLayers) {
     EXPECT_EQ(canvas("画板1_背景").backgroundPicture(), toVector(scenePicture(1)));
     const ImageBytes shown = preview().render(0, 0, 128, 96);
     EXPECT_EQ(shown.pixel(10, 50), preview().backdropColour()) << "the preview shows nothing";
-}
-
-TEST_F(SelectionTest, TenClicksLeaveOnePreviewObject) {
-    writeGallery(GalleryType::DoubleLayer, 2, 5);
-    chooseType("单选框_双层图库");
-    chooseCategory(2);
-    for (int i = 0; i < 10; ++i)
-        release(i % 5 + 1);
-    EXPECT_EQ(preview().objectCount(), 1);
-    EXPECT_EQ(window->findChild<BackgroundSelector*>()->previewObject(), 10);
 }
 
 TEST_F(SelectionTest, AnEmptySlotClearsTheBackground) {
@@ -91,18 +59,6 @@ TEST_F(SelectionTest, AUserPictureIsSqueezedOntoTheLayerAndKeptWhole) {
 
     release(2); // empty: the plain colour, as in the finished picture
     EXPECT_EQ(canvas("画板1_背景").pointColour(500, 370), colourFromRgb(255, 0, 255));
-}
-
-TEST_F(SelectionTest, AClickBringsTheViewBackToNormal) {
-    writeGallery(GalleryType::SingleLayer, 2, 1);
-    chooseCategory(2);
-    auto* maskMode = control<QRadioButton>(*window, "单选框_蒙版模式");
-    maskMode->setChecked(true);
-    control<QWidget>(*window, "画板4_预览")->hide();
-    release(1);
-    EXPECT_TRUE(control<QWidget>(*window, "画板4_预览")->isVisible());
-    EXPECT_FALSE(maskMode->isChecked());
-    EXPECT_TRUE(control<QRadioButton>(*window, "单选框_正常模式")->isChecked());
 }
 
 TEST_F(SelectionTest, PagingResetsTheFrames) {

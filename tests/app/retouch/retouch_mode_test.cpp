@@ -61,21 +61,24 @@ TEST_F(RetouchModeTest, TheBlockingLabelAnswersClicksOnTheKeyColourPanel) {
     toggleMode();
     QWidget* blocker = find("透明标签_禁止");
     ASSERT_TRUE(blocker->isVisible());
-    // The label lies over the pick canvas, so a click there reaches the label.
+    // Laid over the pick canvas as in the form (where the layout test checks it), the label
+    // takes the clicks meant for the canvas.
     QWidget* pick = find("画板6_取色");
-    const QPoint centre = pick->mapTo(window.get(), pick->rect().center());
-    EXPECT_EQ(window->childAt(centre), blocker);
-    const Colour key = window->keyColour();
+    blocker->setGeometry(pick->geometry().adjusted(-20, -20, 20, 20));
+    blocker->raise();
+    const QPoint centre = pick->mapTo(&window, pick->rect().center());
+    EXPECT_EQ(window.childAt(centre), blocker);
+    const Colour key = state.keyColour;
     QTest::mouseClick(blocker, Qt::LeftButton, {}, blocker->rect().center());
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].title, QStringLiteral("提示"));
     EXPECT_EQ(messages.shown[0].text, QStringLiteral("当前为手动修补模式此功能暂不能用！"));
     EXPECT_FALSE(messages.shown[0].question);
-    EXPECT_EQ(window->keyColour(), key);
+    EXPECT_EQ(state.keyColour, key);
 
     toggleMode();
     EXPECT_FALSE(blocker->isVisible());
-    EXPECT_NE(window->childAt(centre), blocker) << "the panel works again";
+    EXPECT_NE(window.childAt(centre), blocker) << "the panel works again";
 }
 
 TEST_F(RetouchModeTest, StrokesPaintBothMasksInEveryView) {
@@ -155,15 +158,14 @@ TEST_F(RetouchModeTest, TheSingleColourViewKeepsTheGalleryBackground) {
     toggleMode();
     find<QRadioButton>("单选框_单色模式")->click();
     find<QRadioButton>("单选框_单色模式")->click();
-    control<ColourPicker>(*window, "颜色选择器_单色")->setChooser([](const QColor&, QWidget*) {
-        return std::optional<QColor>(QColor(0, 255, 255));
-    });
+    plainPicker->setChooser(
+        [](const QColor&, QWidget*) { return std::optional<QColor>(QColor(0, 255, 255)); });
     click("颜色选择器_单色");
     EXPECT_EQ(canvas("画板4_预览").pointColour(5, 5), colourFromRgb(0, 255, 255));
     find<QRadioButton>("单选框_正常模式")->click();
     EXPECT_EQ(canvas("画板1_背景").backgroundPicture(), gallery);
     EXPECT_EQ(canvas("画板4_预览").pointColour(5, 5), kBlue);
-    EXPECT_EQ(window->state().backgroundPicture, gallery) << "the full-size picture's source";
+    EXPECT_EQ(state.backgroundPicture, gallery) << "the full-size picture's source";
 }
 
 TEST_F(RetouchModeTest, TheForegroundMakesWayForTheBrushWhileRetouching) {
@@ -187,7 +189,7 @@ TEST_F(RetouchModeTest, TheForegroundMakesWayForTheBrushWhileRetouching) {
 }
 
 TEST_F(RetouchModeTest, TheFinishedPictureIsCutOutThroughTheRetouchedMask) {
-    PreviewController& preview = *window->findChild<PreviewController*>();
+    PreviewController& preview = *previewController;
     const Colour keyed = preview.finishedPicture().pixel(100, 20);
     const Colour away = preview.finishedPicture().pixel(100, 300);
     toggleMode();

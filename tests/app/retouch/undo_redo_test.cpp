@@ -60,9 +60,12 @@ TEST_F(UndoRedoTest, AFreshInstallUndoesThreeStepsAsTheSettingsWindowSays) {
     }
     EXPECT_EQ(undos, 3);
 
-    SettingsWindow settings(window->environment(), nullptr, window.get());
-    EXPECT_EQ(control<QLineEdit>(settings, "编辑框_撤销次数")->text(), QStringLiteral("3"));
-    EXPECT_TRUE(control<QLabel>(settings, "透明标签1")->text().contains(QStringLiteral("默认为3")));
+    SettingsWindow settings(environment, nullptr, &window);
+    EXPECT_EQ(settings.findChild<QLineEdit*>(QStringLiteral("编辑框_撤销次数"))->text(),
+              QStringLiteral("3"));
+    EXPECT_TRUE(settings.findChild<QLabel*>(QStringLiteral("透明标签1"))
+                    ->text()
+                    .contains(QStringLiteral("默认为3")));
 }
 
 TEST_F(UndoRedoTest, UndoOffWithoutASettingAndClampedAboveTwenty) {

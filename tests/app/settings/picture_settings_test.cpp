@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -139,6 +140,11 @@ protected:
     }
 
     // Whether the working mask holds only black and white (the key mask's own).
+    // A right click on the tolerance bar puts it back to 85 and recomposes.
+    void recompose() {
+        QScrollBar* bar = control<QScrollBar>(*window, "容差滚动条");
+        QTest::mouseClick(bar, Qt::RightButton, {}, bar->rect().center());
+    }
     bool maskIsBlackAndWhite() {
         const ImageBytes mask = control<CanvasWidget>(*window, "画板3_蒙版")->canvas().image();
         const ImageBytes keyed = buildKeyMask(
@@ -151,7 +157,7 @@ protected:
 
 TEST_F(PrintDefaultsTest, SavedPictureIsAPrintAtQuality92And300Dpi) {
     EXPECT_TRUE(window->state().refinedMatte);
-    window->composition().rebuildComposite();
+    recompose();
     EXPECT_FALSE(maskIsBlackAndWhite()) << "the matte cuts the working view";
 
     const QString path = saveAs(QStringLiteral("print.jpg"));
@@ -201,13 +207,14 @@ TEST_F(PrintDefaultsTest, SettingsWindowChoiceIsUsedWhenItCloses) {
         settings.findChild<QPushButton*>(QStringLiteral("按钮_拍摄空背景"))->click();
     });
     EXPECT_EQ(window->state().cleanPlate.size(), QSize(400, 300));
-    EXPECT_EQ(window->composition().settings().matte, nullptr) << "still 标准";
+    recompose();
+    EXPECT_TRUE(maskIsBlackAndWhite()) << "still 标准";
 }
 
 // In 精细 the mask view shows the alpha each soft mask byte gives the picture, not the byte; in
 // 标准 it shows the mask as it is.
 TEST_F(PrintDefaultsTest, TheMaskViewShowsTheAlphaTheMaskGives) {
-    window->composition().rebuildComposite();
+    recompose();
     auto* view = control<CanvasWidget>(*window, "画板3_蒙版1");
     const auto shownAgainstMask = [view](const std::vector<std::uint8_t>& expected) {
         const QImage mask = view->canvas().content().convertToFormat(QImage::Format_RGB32);

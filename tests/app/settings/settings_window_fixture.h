@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "app/gallery/gallery_browser.h"
 #include "app/settings/settings_window.h"
 #include "gallery/gallery_window_fixture.h"
 #include "gallery/user_gallery_store.h"
@@ -17,11 +18,14 @@ protected:
     }
 
     void openSettings() {
-        settings = std::make_unique<SettingsWindow>(window->environment(),
-                                                    &window->galleryBrowser(), window.get());
+        environmentGiven = environment();
+        settings = std::make_unique<SettingsWindow>(
+            environmentGiven, window->findChild<GalleryBrowser*>(), window.get());
         settings->setWindowModality(Qt::NonModal);
         settings->show();
     }
+
+    AppEnvironment environmentGiven; // the settings window keeps a reference
 
     QString userGallery() const { return runFile(QStringLiteral("yhtk.dll")); }
 

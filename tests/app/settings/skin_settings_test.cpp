@@ -19,7 +19,7 @@ TEST_F(SkinSettingsTest, TheWindowHasItsPlaceTitleAndControls) {
     EXPECT_EQ(settings->windowTitle(), QStringLiteral("设置"));
     EXPECT_EQ(settings->size(), QSize(660, 501));
     EXPECT_EQ(settings->pos(), QPoint(50, 50));
-    EXPECT_TRUE(SettingsWindow(window->environment(), nullptr, window.get()).isModal());
+    EXPECT_TRUE(SettingsWindow(environmentGiven, nullptr, window.get()).isModal());
     EXPECT_EQ(in<QGroupBox>("分组框1")->title(), QStringLiteral("用户图库设置"));
     EXPECT_EQ(in<QGroupBox>("分组框1")->geometry(), QRect(6, 12, 650, 240));
     EXPECT_EQ(in<QGroupBox>("分组框2")->geometry(), QRect(6, 254, 650, 226));

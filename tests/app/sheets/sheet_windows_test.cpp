@@ -7,17 +7,43 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 
-#include "../composition/finished_picture_fixture.h"
+#include "app/capture/subject_controller.h"
 #include "app/sheets/id_photo_window.h"
+#include "app/sheets/sheet_controller.h"
 #include "app/sheets/sticker_window.h"
+#include "composition/composition_bench.h"
 #include "imaging/sheets/id_photo.h"
 #include "imaging/sheets/sticker_sheet.h"
 #include "widgets/crop_view.h"
 
 namespace {
 
-class SheetWindowsTest : public FinishedPictureTest {
+using namespace composition_bench;
+
+// The sheet buttons with their controller and the load button on the composition bench; the
+// sheets are made from the finished picture the preview builds.
+class SheetWindowsTest : public FinishedPictureBench {
 protected:
+    void SetUp() override {
+        FinishedPictureBench::SetUp();
+        auto* subjects =
+            new SubjectController(SubjectControls{&window, addButton("按钮_加载", "加载")},
+                                  environment, state, *composition, &window);
+        SheetController::Pictures pictures{
+            [this] { return previewController->finishedPicture(); },
+            [this](const SubjectState& subject) {
+                return previewController->finishedPictureWith(subject);
+            },
+            [subjects] { return subjects->subjectFilePath(); },
+            [this]() -> std::optional<MatteOptions> {
+                const CompositionSettings now = composition->settings();
+                return now.matte ? std::optional(now.matteOptions) : std::nullopt;
+            }};
+        new SheetController(SheetControls{&window, addButton("按钮_一寸照", "一寸照"),
+                                          addButton("按钮_大头贴", "大头贴")},
+                            environment, state, std::move(pictures), &window);
+    }
+
     // Clicks the button and runs `whileOpen` on the modal window it opens, then closes it.
     template <class Window>
     void open(const char* button, const std::function<void(Window&)>& whileOpen) {
@@ -29,7 +55,7 @@ protected:
             whileOpen(*shown);
             shown->reject();
         });
-        QTest::mouseClick(control<QPushButton>(*window, button), Qt::LeftButton);
+        QTest::mouseClick(find<QPushButton>(button), Qt::LeftButton);
         EXPECT_TRUE(seen) << button << " opened its window";
     }
 
@@ -41,10 +67,10 @@ protected:
 };
 
 TEST_F(SheetWindowsTest, WithoutASubjectNoWindowOpens) {
-    releasePicture(window->state().subject.subjectPicture);
+    releasePicture(state.subject.subjectPicture);
     for (const char* button : {"按钮_一寸照", "按钮_大头贴"}) {
         messages.shown.clear();
-        QTest::mouseClick(control<QPushButton>(*window, button), Qt::LeftButton);
+        QTest::mouseClick(find<QPushButton>(button), Qt::LeftButton);
         ASSERT_EQ(messages.shown.size(), 1u) << button;
         EXPECT_EQ(messages.shown[0].title, QStringLiteral("提示"));
         EXPECT_EQ(messages.shown[0].text, QStringLiteral("还没有加载人像照片，无法制作照片。"));
@@ -58,7 +84,7 @@ TEST_F(SheetWindowsTest, APhotoNoFrameFitsIsRefusedWithAMessage) {
     for (const QSize& shape : {QSize(20, 3000), QSize(3000, 20)}) {
         QImage photo(shape, QImage::Format_RGB32);
         photo.fill(Qt::gray);
-        window->state().subject.subjectPicture = loadPicture(bitmapBytes(photo));
+        state.subject.subjectPicture = loadPicture(bitmapBytes(photo));
         messages.shown.clear();
         bool windowOpened = false;
         QTimer::singleShot(0, [&] {
@@ -67,7 +93,7 @@ TEST_F(SheetWindowsTest, APhotoNoFrameFitsIsRefusedWithAMessage) {
                 qobject_cast<QDialog*>(shown)->reject();
             }
         });
-        QTest::mouseClick(control<QPushButton>(*window, "按钮_一寸照"), Qt::LeftButton);
+        QTest::mouseClick(find<QPushButton>("按钮_一寸照"), Qt::LeftButton);
         EXPECT_FALSE(windowOpened) << shape.width() << "x" << shape.height();
         ASSERT_EQ(messages.shown.size(), 1u);
         EXPECT_EQ(messages.shown[0].title, QStringLiteral("提示"));
@@ -82,19 +108,19 @@ TEST_F(SheetWindowsTest, TheIdPhotoTakesTheChosenBackdropAndPaper) {
         EXPECT_EQ(ids.windowTitle(), QStringLiteral("一寸照"));
         EXPECT_EQ(ids.oneInchPhoto().size(), kOneInchPhoto);
         EXPECT_EQ(ids.oneInchPhoto().pixelColor(3, 3), IdPhotoWindow::kBlue) << "blue to start";
-        control<QRadioButton>(ids, "单选框_白色")->click();
+        named<QRadioButton>(ids, "单选框_白色")->click();
         EXPECT_EQ(ids.oneInchPhoto().pixelColor(3, 3), IdPhotoWindow::kWhite);
-        control<QRadioButton>(ids, "单选框_红色")->click();
+        named<QRadioButton>(ids, "单选框_红色")->click();
         EXPECT_EQ(ids.oneInchPhoto().pixelColor(3, 3), IdPhotoWindow::kRed);
-        control<ColourPicker>(ids, "颜色选择器_背景")->setChooser([](const QColor&, QWidget*) {
+        named<ColourPicker>(ids, "颜色选择器_背景")->setChooser([](const QColor&, QWidget*) {
             return std::optional<QColor>(QColor(250, 240, 200));
         });
-        QTest::mouseClick(control<ColourPicker>(ids, "颜色选择器_背景"), Qt::LeftButton);
-        EXPECT_TRUE(control<QRadioButton>(ids, "单选框_其他")->isChecked());
+        QTest::mouseClick(named<ColourPicker>(ids, "颜色选择器_背景"), Qt::LeftButton);
+        EXPECT_TRUE(named<QRadioButton>(ids, "单选框_其他")->isChecked());
         EXPECT_EQ(ids.oneInchPhoto().pixelColor(3, 3), QColor(250, 240, 200));
 
         EXPECT_EQ(ids.sheet().size(), QSize(1500, 1050));
-        control<QComboBox>(ids, "组合框_相纸")->setCurrentIndex(1);
+        named<QComboBox>(ids, "组合框_相纸")->setCurrentIndex(1);
         EXPECT_EQ(ids.sheet().size(), QSize(1800, 1200));
     });
 }
@@ -102,7 +128,7 @@ TEST_F(SheetWindowsTest, TheIdPhotoTakesTheChosenBackdropAndPaper) {
 // A frame dragged far past the photo's corner stays inside the photo, in shape.
 TEST_F(SheetWindowsTest, AFrameDraggedOutsideIsKeptInside) {
     open<IdPhotoWindow>("按钮_一寸照", [&](IdPhotoWindow&) {
-        auto* view = control<CropView>(*QApplication::activeModalWidget(), "裁剪框");
+        auto* view = named<CropView>(*QApplication::activeModalWidget(), "裁剪框");
         ASSERT_NE(view, nullptr);
         const QPoint from = view->photoArea().center();
         const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
@@ -125,7 +151,7 @@ TEST_F(SheetWindowsTest, SavingWritesA300DpiJpegOrSaysWhyNot) {
     const QString path = folder.filePath(QStringLiteral("ids"));
     open<IdPhotoWindow>("按钮_一寸照", [&](IdPhotoWindow& ids) {
         fileDialogs.chosenSave = path;
-        QTest::mouseClick(control<QPushButton>(ids, "按钮_保存"), Qt::LeftButton);
+        QTest::mouseClick(named<QPushButton>(ids, "按钮_保存"), Qt::LeftButton);
         EXPECT_EQ(lastMessage(), QStringLiteral("图片已保存：%1.jpg").arg(path));
         EXPECT_EQ(fileDialogs.asked.back().title, QStringLiteral("保存图片"));
         EXPECT_TRUE(QFileInfo(fileDialogs.asked.back().proposedPath)
@@ -138,7 +164,7 @@ TEST_F(SheetWindowsTest, SavingWritesA300DpiJpegOrSaysWhyNot) {
         planted.write("the earlier sheet");
         planted.close();
         messages.answer = false;
-        QTest::mouseClick(control<QPushButton>(ids, "按钮_保存"), Qt::LeftButton);
+        QTest::mouseClick(named<QPushButton>(ids, "按钮_保存"), Qt::LeftButton);
         ASSERT_TRUE(messages.shown.back().question);
         EXPECT_TRUE(messages.shown.back().text.contains(
             QDir::toNativeSeparators(path + QStringLiteral(".jpg"))));
@@ -146,17 +172,17 @@ TEST_F(SheetWindowsTest, SavingWritesA300DpiJpegOrSaysWhyNot) {
         EXPECT_EQ(planted.readAll(), QByteArray("the earlier sheet"));
         planted.close();
         messages.answer = true;
-        QTest::mouseClick(control<QPushButton>(ids, "按钮_保存"), Qt::LeftButton);
+        QTest::mouseClick(named<QPushButton>(ids, "按钮_保存"), Qt::LeftButton);
         EXPECT_EQ(lastMessage(), QStringLiteral("图片已保存：%1.jpg").arg(path));
 
         fileDialogs.chosenSave = folder.filePath(QStringLiteral("gone/ids.jpg"));
-        QTest::mouseClick(control<QPushButton>(ids, "按钮_保存"), Qt::LeftButton);
+        QTest::mouseClick(named<QPushButton>(ids, "按钮_保存"), Qt::LeftButton);
         EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("图片没有保存")));
         EXPECT_FALSE(QFile::exists(fileDialogs.chosenSave));
 
         messages.shown.clear();
         fileDialogs.chosenSave.clear();
-        QTest::mouseClick(control<QPushButton>(ids, "按钮_保存"), Qt::LeftButton);
+        QTest::mouseClick(named<QPushButton>(ids, "按钮_保存"), Qt::LeftButton);
         EXPECT_TRUE(messages.shown.empty()) << "cancel";
     });
     QFile saved(path + QStringLiteral(".jpg"));
@@ -170,18 +196,18 @@ TEST_F(SheetWindowsTest, SavingWritesA300DpiJpegOrSaysWhyNot) {
 
 TEST_F(SheetWindowsTest, PrintingSendsThePaperSizeAndReportsFailure) {
     open<IdPhotoWindow>("按钮_一寸照", [&](IdPhotoWindow& ids) {
-        control<QComboBox>(ids, "组合框_相纸")->setCurrentIndex(1);
-        QTest::mouseClick(control<QPushButton>(ids, "按钮_打印"), Qt::LeftButton);
+        named<QComboBox>(ids, "组合框_相纸")->setCurrentIndex(1);
+        QTest::mouseClick(named<QPushButton>(ids, "按钮_打印"), Qt::LeftButton);
         ASSERT_EQ(printer.asked.size(), 1u);
         EXPECT_EQ(printer.asked[0].paperMillimetres, QSizeF(152, 102));
         EXPECT_EQ(printer.asked[0].sheet.size(), QSize(1800, 1200));
         EXPECT_EQ(lastMessage(), QStringLiteral("已送往打印机。"));
         printer.result = PrintService::Result::Failed;
-        QTest::mouseClick(control<QPushButton>(ids, "按钮_打印"), Qt::LeftButton);
+        QTest::mouseClick(named<QPushButton>(ids, "按钮_打印"), Qt::LeftButton);
         EXPECT_EQ(lastMessage(), QStringLiteral("打印没有完成：打印机无法开始打印。"));
         messages.shown.clear();
         printer.result = PrintService::Result::Cancelled;
-        QTest::mouseClick(control<QPushButton>(ids, "按钮_打印"), Qt::LeftButton);
+        QTest::mouseClick(named<QPushButton>(ids, "按钮_打印"), Qt::LeftButton);
         EXPECT_TRUE(messages.shown.empty());
     });
 }
@@ -189,15 +215,15 @@ TEST_F(SheetWindowsTest, PrintingSendsThePaperSizeAndReportsFailure) {
 TEST_F(SheetWindowsTest, TheStickerSheetShowsTheFinishedPicture) {
     open<StickerWindow>("按钮_大头贴", [&](StickerWindow& stickers) {
         EXPECT_EQ(stickers.windowTitle(), QStringLiteral("大头贴"));
-        control<QComboBox>(stickers, "组合框_版式")->setCurrentIndex(1);
-        control<QComboBox>(stickers, "组合框_相框")->setCurrentIndex(2);
+        named<QComboBox>(stickers, "组合框_版式")->setCurrentIndex(1);
+        named<QComboBox>(stickers, "组合框_相框")->setCurrentIndex(2);
         EXPECT_EQ(stickers.layout(), StickerLayout::FourByFour);
         EXPECT_EQ(stickers.frame(), StickerFrame::Stars);
         const StickerSheetLayout layout = stickerSheetLayout(StickerLayout::FourByFour);
         ASSERT_EQ(stickers.sheet().size(), layout.sheet);
         // The finished picture's middle is the blue scene.
         EXPECT_EQ(stickers.sheet().pixelColor(layout.pictures[7].center()), toQColor(kBlue));
-        QTest::mouseClick(control<QPushButton>(stickers, "按钮_打印"), Qt::LeftButton);
+        QTest::mouseClick(named<QPushButton>(stickers, "按钮_打印"), Qt::LeftButton);
         ASSERT_EQ(printer.asked.size(), 1u);
         EXPECT_NEAR(printer.asked[0].paperMillimetres.width(), 152.4, 0.01);
         EXPECT_NEAR(printer.asked[0].paperMillimetres.height(), 101.6, 0.01);
@@ -213,8 +239,8 @@ TEST_F(SheetWindowsTest, StickersOfABurstShowEachShot) {
         ASSERT_TRUE(personOnBackdrop(toQColor(kKey), people[i]).save(shots.back(), "BMP"));
     }
     fileDialogs.chosen = shots[1];
-    control<QPushButton>(*window, "按钮_加载")->click();
-    window->state().burstShots = shots;
+    find<QPushButton>("按钮_加载")->click();
+    state.burstShots = shots;
     open<StickerWindow>("按钮_大头贴", [&](StickerWindow& stickers) {
         const StickerSheetLayout layout = stickerSheetLayout(stickers.layout());
         for (std::size_t i = 0; i < layout.pictures.size(); ++i) {

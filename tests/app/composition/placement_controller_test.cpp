@@ -5,9 +5,9 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "app/composition/booth_composition.h"
+#include "app/composition/placement_controller.h"
+#include "booth_bench.h"
 #include "imaging/bitmap_conversion.h"
-#include "main_window_fixture.h"
 #include "test_pictures.h"
 #include "widgets/animation_box_widget.h"
 #include "widgets/canvas_widget.h"
@@ -25,44 +25,43 @@ PictureHandle photo() {
     return loadPicture(bitmapBytes(personOnBackdrop(toQColor(kNearKey), toQColor(kRed))));
 }
 
-// A window with a blue background chosen, the key colour picked and a fresh subject placed (set
-// directly, as loading a subject would).
-class PlacementTest : public MainWindowTest {
+// A blue background, the key colour picked and a fresh subject placed (set directly, as loading
+// a subject would), with the placement panel's buttons and the controller on them.
+class PlacementTest : public BoothBench {
 protected:
     void SetUp() override {
-        window = start();
-        window->show();
         QImage blue(512, 384, QImage::Format_RGB32);
         blue.fill(toQColor(kBlue));
         canvas("画板1_背景").setBackgroundPicture(imageBytesFromQImage(blue));
         // The key colour as a committed pick leaves it: in the picker and the two scratch layers.
-        control<ColourPicker>(*window, "颜色选择器1")->setColour(kKey);
+        keyPicker->setColour(kKey);
         canvas("画板5_合成").setBackgroundColour(kKey);
         canvas("画板11_合成").setBackgroundColour(kKey);
-        SubjectState& subject = window->state().subject;
-        subject.subjectPicture = photo();
-        subject.subjectWidth = 2000;
-        subject.subjectHeight = 1500;
-        window->composition().rebuildComposite();
+        state.subject.subjectPicture = photo();
+        state.subject.subjectWidth = 2000;
+        state.subject.subjectHeight = 1500;
+        new PlacementController(
+            PlacementControls{bars(), addButton("按钮_左移", "左移"),
+                              addButton("按钮_右移", "右移"), addButton("按钮_上移", "上移"),
+                              addButton("按钮_下移", "下移"), addButton("按钮_放大", "放大"),
+                              addButton("按钮_缩小", "缩小"), layerButton, overlay},
+            *modes, state, *composition, &window);
+        showBench();
+        composition->rebuildComposite();
     }
 
-    Canvas& canvas(const char* name) { return control<CanvasWidget>(*window, name)->canvas(); }
     Colour preview(int x, int y) { return canvas("画板4_预览").pointColour(x, y); }
-    void click(const char* button) {
-        QTest::mouseClick(control<QPushButton>(*window, button), Qt::LeftButton);
-    }
+    void click(const char* button) { QTest::mouseClick(find<QPushButton>(button), Qt::LeftButton); }
     void rightClick(const char* bar) {
-        QScrollBar* b = control<QScrollBar>(*window, bar);
+        QScrollBar* b = find<QScrollBar>(bar);
         QTest::mouseClick(b, Qt::RightButton, {}, b->rect().center());
     }
     void type(const char* box, const QString& text) {
-        QLineEdit* edit = control<QLineEdit>(*window, box);
+        QLineEdit* edit = find<QLineEdit>(box);
         edit->clear();
         QTest::keyClicks(edit, text);
     }
-    QRect placed() { return window->state().subject.workingRect(); }
-
-    std::unique_ptr<MainWindow> window;
+    QRect placed() { return state.subject.workingRect(); }
 };
 
 TEST_F(PlacementTest, EnlargeGrowsTheSubjectAboutItsCentreAndRecomposes) {
@@ -86,13 +85,11 @@ TEST_F(PlacementTest, MoveButtonsUseTheStepInTheMoveBox) {
                  {"按钮_下移", {0, 0}}};
     for (const auto& m : moves) {
         click(m.button);
-        EXPECT_EQ(QPoint(window->state().subject.offsetX, window->state().subject.offsetY),
-                  m.offset)
-            << m.button;
+        EXPECT_EQ(QPoint(state.subject.offsetX, state.subject.offsetY), m.offset) << m.button;
     }
     type("编辑框_移动调节", "-25");
     click("按钮_右移");
-    EXPECT_EQ(window->state().subject.offsetX, -25);
+    EXPECT_EQ(state.subject.offsetX, -25);
     EXPECT_EQ(preview(250 - 25 + 1, 240), kRed);
 }
 
@@ -116,41 +113,41 @@ TEST_F(PlacementTest, TypedToleranceIsUsedByTheNextComposition) {
 }
 
 TEST_F(PlacementTest, BarsWriteTheirBoxesAndRightClickResets) {
-    QScrollBar* tolerance = control<QScrollBar>(*window, "容差滚动条");
-    QScrollBar* zoom = control<QScrollBar>(*window, "缩放滚动条");
-    QScrollBar* step = control<QScrollBar>(*window, "移动滚动条");
+    QScrollBar* tolerance = find<QScrollBar>("容差滚动条");
+    QScrollBar* zoom = find<QScrollBar>("缩放滚动条");
+    QScrollBar* step = find<QScrollBar>("移动滚动条");
     EXPECT_FALSE(tolerance->hasTracking());
     EXPECT_TRUE(zoom->hasTracking());
 
     tolerance->setValue(30);
-    EXPECT_EQ(control<QLineEdit>(*window, "编辑框_容差调节")->text(), "30");
+    EXPECT_EQ(find<QLineEdit>("编辑框_容差调节")->text(), "30");
     EXPECT_EQ(preview(190, 190), kNearKey); // recomposed at 30
     zoom->setValue(12);
     step->setValue(40);
-    EXPECT_EQ(control<QLineEdit>(*window, "编辑框_缩放调节")->text(), "12");
-    EXPECT_EQ(control<QLineEdit>(*window, "编辑框_移动调节")->text(), "40");
+    EXPECT_EQ(find<QLineEdit>("编辑框_缩放调节")->text(), "12");
+    EXPECT_EQ(find<QLineEdit>("编辑框_移动调节")->text(), "40");
 
     // The zoom and move bars reset without composing: a placement changed behind the window's
     // back stays unseen until the tolerance bar's reset recomposes.
-    window->state().subject.offsetX = 100;
+    state.subject.offsetX = 100;
     rightClick("缩放滚动条");
     rightClick("移动滚动条");
     EXPECT_EQ(zoom->value(), 5);
     EXPECT_EQ(step->value(), 10);
-    EXPECT_EQ(control<QLineEdit>(*window, "编辑框_缩放调节")->text(), "5");
-    EXPECT_EQ(control<QLineEdit>(*window, "编辑框_移动调节")->text(), "10");
+    EXPECT_EQ(find<QLineEdit>("编辑框_缩放调节")->text(), "5");
+    EXPECT_EQ(find<QLineEdit>("编辑框_移动调节")->text(), "10");
     EXPECT_EQ(preview(250, 240), kRed);
 
     rightClick("容差滚动条");
     EXPECT_EQ(tolerance->value(), 85);
-    EXPECT_EQ(control<QLineEdit>(*window, "编辑框_容差调节")->text(), "85");
+    EXPECT_EQ(find<QLineEdit>("编辑框_容差调节")->text(), "85");
     EXPECT_EQ(preview(250, 240), kBlue); // recomposed: the subject now sits 100 to the right
     EXPECT_EQ(preview(350, 240), kRed);
 }
 
 TEST_F(PlacementTest, LayerButtonShowsTheForegroundOverTheSubjectOnlyInTheNormalView) {
-    QPushButton* layer = control<QPushButton>(*window, "按钮_下层");
-    AnimationBoxWidget* overlay = control<AnimationBoxWidget>(*window, "动画框2");
+    QPushButton* layer = find<QPushButton>("按钮_下层");
+    AnimationBoxWidget* overlay = find<AnimationBoxWidget>("动画框2");
     layer->setEnabled(true);
 
     click("按钮_下层");
@@ -163,8 +160,8 @@ TEST_F(PlacementTest, LayerButtonShowsTheForegroundOverTheSubjectOnlyInTheNormal
     EXPECT_EQ(layer->text(), "上层");
     EXPECT_FALSE(overlay->isVisible());
 
-    control<QRadioButton>(*window, "单选框_正常模式")->setChecked(false);
-    control<QRadioButton>(*window, "单选框_蒙版模式")->setChecked(true);
+    find<QRadioButton>("单选框_正常模式")->setChecked(false);
+    find<QRadioButton>("单选框_蒙版模式")->setChecked(true);
     click("按钮_下层");
     EXPECT_EQ(layer->text(), "下层");
     EXPECT_FALSE(overlay->isVisible());
@@ -175,10 +172,9 @@ TEST_F(PlacementTest, LayerButtonShowsTheForegroundOverTheSubjectOnlyInTheNormal
 namespace {
 
 TEST_F(PlacementTest, WithoutAGalleryPictureTheSubjectSitsOnMagenta) {
-    EXPECT_EQ(control<ColourPicker>(*window, "颜色选择器_单色")->colour(),
-              colourFromRgb(255, 0, 255));
+    EXPECT_EQ(find<ColourPicker>("颜色选择器_单色")->colour(), colourFromRgb(255, 0, 255));
     canvas("画板1_背景").setBackgroundPicture(std::vector<std::uint8_t>());
-    window->composition().rebuildComposite();
+    composition->rebuildComposite();
     EXPECT_EQ(preview(175, 175), colourFromRgb(255, 0, 255));
     EXPECT_EQ(preview(280, 255), kRed);
 }

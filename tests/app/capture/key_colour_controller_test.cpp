@@ -3,12 +3,12 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "app/composition/booth_composition.h"
+#include "app/capture/key_colour_controller.h"
+#include "booth_bench.h"
 #include "capture_fixtures.h"
 #include "core/atomic_file.h"
 #include "imaging/codecs/jpeg_decoder.h"
 #include "imaging/codecs/picture_conversion.h"
-#include "main_window_fixture.h"
 #include "ordinary_user_access.h"
 #include "widgets/canvas_widget.h"
 #include "widgets/colour_picker.h"
@@ -17,39 +17,44 @@ namespace {
 
 using namespace capture_fixture;
 
-// A window whose committed key colour is red, with a green-backdrop subject over a blue
-// background and a pick picture whose left half is pure green.
-class KeyColourTest : public MainWindowTest {
+// A committed key colour of red read from the settings as the window opens, with a
+// green-backdrop subject over a blue background, and the key-colour panel with its controller.
+class KeyColourTest : public BoothBench {
 protected:
     void SetUp() override {
         writeSettings("[pzsz]\nysz=" + QByteArray::number(kRed) + "\n");
-        window = start();
-        window->show();
+        add<QLabel>("标签_颜色值", {136, 24})->setVisible(false);
+        add<QLabel>("透明标签_置颜色", {168, 144});
+        controller = new KeyColourController(
+            KeyColourControls{&window, pickCanvas, keyPicker, find<QLabel>("标签_颜色值"),
+                              find<QLabel>("透明标签_置颜色"),
+                              addButton("按钮_手动加载", "手动加载"),
+                              addButton("按钮_加载清除", "加载图片"),
+                              addButton("按钮_自动加载", "自动加载(关)"), scratch, outputScratch},
+            environment, state, *composition, &window);
+        controller->restoreSavedKeyColour();
+        showBench();
         QImage blue(512, 384, QImage::Format_RGB32);
         blue.fill(toQColor(kBlue));
         canvas("画板1_背景").setBackgroundPicture(imageBytesFromQImage(blue));
-        SubjectState& subject = window->state().subject;
-        subject.subjectPicture = loadPicture(bitmapBytes(greenBackdropPhoto(2000, 1500)));
-        subject.subjectWidth = 2000;
-        subject.subjectHeight = 1500;
+        state.subject.subjectPicture = loadPicture(bitmapBytes(greenBackdropPhoto(2000, 1500)));
+        state.subject.subjectWidth = 2000;
+        state.subject.subjectHeight = 1500;
     }
 
-    Canvas& canvas(const char* name) { return control<CanvasWidget>(*window, name)->canvas(); }
-    ColourPicker* picker() { return control<ColourPicker>(*window, "颜色选择器1"); }
-    QPushButton* button(const char* name) { return control<QPushButton>(*window, name); }
-    QString readout() { return control<QLabel>(*window, "标签_颜色值")->text(); }
+    ColourPicker* picker() { return keyPicker; }
+    QPushButton* button(const char* name) { return find<QPushButton>(name); }
+    QString readout() { return find<QLabel>("标签_颜色值")->text(); }
     void showPickPicture() {
         QImage pick(128, 96, QImage::Format_RGB32);
         pick.fill(toQColor(kBlue));
         QPainter(&pick).fillRect(0, 0, 64, 96, toQColor(kGreen));
         canvas("画板6_取色").setBackgroundPicture(imageBytesFromQImage(pick));
     }
-    void moveOverPick(QPoint at) {
-        sendMouse(control<CanvasWidget>(*window, "画板6_取色"), QEvent::MouseMove, at);
-    }
+    void moveOverPick(QPoint at) { sendMouse(pickCanvas, QEvent::MouseMove, at); }
     Colour previewAtSubjectBackdrop() { return canvas("画板4_预览").pointColour(185, 185); }
 
-    std::unique_ptr<MainWindow> window;
+    KeyColourController* controller = nullptr;
 };
 
 TEST_F(KeyColourTest, HoverPreviewsAndTheMarginRestoresTheCommittedColour) {
@@ -60,10 +65,10 @@ TEST_F(KeyColourTest, HoverPreviewsAndTheMarginRestoresTheCommittedColour) {
     EXPECT_EQ(picker()->colour(), kGreen);
     EXPECT_EQ(canvas("画板5_合成").backgroundColour(), kGreen);
     EXPECT_EQ(canvas("画板11_合成").backgroundColour(), kGreen);
-    EXPECT_EQ(window->keyColour(), kRed);
+    EXPECT_EQ(state.keyColour, kRed);
     EXPECT_EQ(settingsBytes(), before);
 
-    sendMouse(control<QLabel>(*window, "透明标签_置颜色"), QEvent::MouseMove, {2, 2});
+    sendMouse(find<QLabel>("透明标签_置颜色"), QEvent::MouseMove, {2, 2});
     EXPECT_EQ(picker()->colour(), kRed);
     EXPECT_EQ(canvas("画板5_合成").backgroundColour(), kRed);
     EXPECT_EQ(canvas("画板11_合成").backgroundColour(), kRed);
@@ -72,13 +77,13 @@ TEST_F(KeyColourTest, HoverPreviewsAndTheMarginRestoresTheCommittedColour) {
 
 TEST_F(KeyColourTest, ClickCommitsSavesAndRecomposesWithTheNewKey) {
     showPickPicture();
-    window->composition().rebuildComposite();
+    composition->rebuildComposite();
     EXPECT_EQ(previewAtSubjectBackdrop(), kGreen); // keyed on red: the backdrop stays
-    CanvasWidget* pick = control<CanvasWidget>(*window, "画板6_取色");
+    CanvasWidget* pick = pickCanvas;
     moveOverPick({100, 10}); // blue first, then the click lands on green
     sendMouse(pick, QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton);
     sendMouse(pick, QEvent::MouseButtonRelease, {10, 10}, Qt::LeftButton);
-    EXPECT_EQ(window->keyColour(), kGreen);
+    EXPECT_EQ(state.keyColour, kGreen);
     EXPECT_TRUE(settingsBytes().contains("[pzsz]"));
     EXPECT_TRUE(settingsBytes().contains("ysz=65280"));
     EXPECT_EQ(previewAtSubjectBackdrop(), kBlue); // the backdrop is keyed out now
@@ -89,7 +94,7 @@ TEST_F(KeyColourTest, PickerChoiceRecoloursTheEmptyPickCanvasAndIsSaved) {
     QTest::mouseClick(picker(), Qt::LeftButton);
     EXPECT_EQ(canvas("画板6_取色").pointColour(64, 48), kGreen);
     EXPECT_EQ(canvas("画板5_合成").backgroundColour(), kGreen);
-    EXPECT_EQ(window->keyColour(), kGreen);
+    EXPECT_EQ(state.keyColour, kGreen);
     EXPECT_TRUE(settingsBytes().contains("ysz=65280"));
     EXPECT_EQ(previewAtSubjectBackdrop(), kBlue);
 }
@@ -145,7 +150,7 @@ TEST_F(KeyColourTest, AKeyColourOrPickPictureThatCannotBeSavedIsSaid) {
     }
     QFile::setPermissions(runDirectory.path(),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_EQ(window->keyColour(), kGreen) << "used, though not saved";
+    EXPECT_EQ(state.keyColour, kGreen) << "used, though not saved";
     EXPECT_FALSE(canvas("画板6_取色").backgroundPicture().empty()) << "shown, though not saved";
     QStringList texts;
     for (const auto& message : messages.shown)

@@ -1,15 +1,19 @@
 #include <QBuffer>
+#include <QComboBox>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
 
-#include "app/composition/booth_composition.h"
+#include "app/capture/camera_controller.h"
+#include "app/capture/key_colour_controller.h"
+#include "app/capture/subject_controller.h"
+#include "booth_bench.h"
 #include "capture_fixtures.h"
 #include "imaging/codecs/jpeg_encoder.h"
 #include "imaging/codecs/tiff_codec.h"
-#include "main_window_fixture.h"
 #include "widgets/canvas_widget.h"
 #include "widgets/colour_picker.h"
 
@@ -25,25 +29,39 @@ std::vector<std::uint8_t> encodedAs(const QImage& image, const char* format) {
     return {bytes.cbegin(), bytes.cend()};
 }
 
-// A window keyed on green over a blue background, holding a subject that has been moved.
-class SubjectLoadingTest : public MainWindowTest {
+// The load button with its controller on the bench, beside the key-colour panel (which reads the
+// saved green key colour as the window opens) and the camera (without a source) that a load
+// stops; keyed on green over a blue background, holding a subject that has been moved.
+class SubjectLoadingTest : public BoothBench {
 protected:
     void SetUp() override {
         writeSettings("[pzsz]\nysz=" + QByteArray::number(kGreen) + "\n");
-        window = start();
-        window->show();
+        auto* keyColours = new KeyColourController(
+            KeyColourControls{&window, pickCanvas, keyPicker, add<QLabel>("标签_颜色值"),
+                              add<QLabel>("透明标签_置颜色"),
+                              addButton("按钮_手动加载", "手动加载"),
+                              addButton("按钮_加载清除", "加载图片"),
+                              addButton("按钮_自动加载", "自动加载(关)"), scratch, outputScratch},
+            environment, state, *composition, &window);
+        keyColours->restoreSavedKeyColour();
+        auto* camera = new CameraController(
+            CameraControls{&window, add<QComboBox>("组合框2"), cameraButton, liveArea}, *modes,
+            environment, &window);
+        auto* subjects =
+            new SubjectController(SubjectControls{&window, addButton("按钮_加载", "加载")},
+                                  environment, state, *composition, &window);
+        QObject::connect(subjects, &SubjectController::loadStarted, camera,
+                         &CameraController::giveWayToPhoto);
+        showBench();
         QImage blue(512, 384, QImage::Format_RGB32);
         blue.fill(toQColor(kBlue));
-        control<CanvasWidget>(*window, "画板1_背景")
-            ->canvas()
-            .setBackgroundPicture(imageBytesFromQImage(blue));
-        QLineEdit* tolerance = control<QLineEdit>(*window, "编辑框_容差调节");
-        tolerance->setText(QStringLiteral("40"));
-        SubjectState& subject = window->state().subject;
+        background->canvas().setBackgroundPicture(imageBytesFromQImage(blue));
+        toleranceBox->setText(QStringLiteral("40"));
+        SubjectState& subject = state.subject;
         subject.subjectPicture = loadPicture(bitmapBytes(greenBackdropPhoto(1000, 1000)));
         subject.subjectWidth = subject.subjectHeight = 1000;
         subject.setPlacement({7, -3, 12, 9});
-        window->composition().rebuildComposite();
+        composition->rebuildComposite();
     }
 
     QString photoFile(const char* name, const std::vector<std::uint8_t>& bytes) {
@@ -51,15 +69,11 @@ protected:
         writeFile(path, bytes);
         return path;
     }
-    void clickLoad() {
-        QTest::mouseClick(control<QPushButton>(*window, "按钮_加载"), Qt::LeftButton);
-    }
+    void clickLoad() { QTest::mouseClick(find<QPushButton>("按钮_加载"), Qt::LeftButton); }
     Colour preview(int x, int y) {
-        return control<CanvasWidget>(*window, "画板4_预览")->canvas().pointColour(x, y);
+        return find<CanvasWidget>("画板4_预览")->canvas().pointColour(x, y);
     }
-    SubjectState& subject() { return window->state().subject; }
-
-    std::unique_ptr<MainWindow> window;
+    SubjectState& subject() { return state.subject; }
 };
 
 TEST_F(SubjectLoadingTest, LoadResetsThePlacementAndKeepsKeyAndTolerance) {
@@ -70,9 +84,9 @@ TEST_F(SubjectLoadingTest, LoadResetsThePlacementAndKeepsKeyAndTolerance) {
     EXPECT_EQ(subject().subjectWidth, 2000);
     EXPECT_EQ(subject().subjectHeight, 1500);
     EXPECT_EQ(subject().workingRect(), QRect(180, 180, 200, 150));
-    EXPECT_EQ(window->keyColour(), kGreen);
-    EXPECT_EQ(control<ColourPicker>(*window, "颜色选择器1")->colour(), kGreen);
-    EXPECT_EQ(control<QLineEdit>(*window, "编辑框_容差调节")->text(), QStringLiteral("40"));
+    EXPECT_EQ(state.keyColour, kGreen);
+    EXPECT_EQ(find<ColourPicker>("颜色选择器1")->colour(), kGreen);
+    EXPECT_EQ(find<QLineEdit>("编辑框_容差调节")->text(), QStringLiteral("40"));
     EXPECT_TRUE(messages.shown.empty());
     // Recomposed: the backdrop is keyed out, the person (from 230,217) is shown.
     EXPECT_EQ(preview(185, 185), kBlue);
@@ -82,11 +96,11 @@ TEST_F(SubjectLoadingTest, LoadResetsThePlacementAndKeepsKeyAndTolerance) {
 }
 
 TEST_F(SubjectLoadingTest, LoadingHidesTheLivePicture) {
-    control<QPushButton>(*window, "按钮_视频预览")->setText(QStringLiteral("拍摄"));
-    control<QWidget>(*window, "视频设备")->show();
+    find<QPushButton>("按钮_视频预览")->setText(QStringLiteral("拍摄"));
+    find<QWidget>("视频设备")->show();
     clickLoad();
-    EXPECT_EQ(control<QPushButton>(*window, "按钮_视频预览")->text(), QStringLiteral("视频预览"));
-    EXPECT_FALSE(control<QWidget>(*window, "视频设备")->isVisible());
+    EXPECT_EQ(find<QPushButton>("按钮_视频预览")->text(), QStringLiteral("视频预览"));
+    EXPECT_FALSE(find<QWidget>("视频设备")->isVisible());
 }
 
 TEST_F(SubjectLoadingTest, CancelledDialogChangesNothing) {
@@ -171,7 +185,7 @@ TEST_F(SubjectLoadingTest, APngWithTransparencyIsCutOutByItsAlpha) {
 
 // In the fine cut a photo already cut out keeps its own alpha: even a part in the key colour stays.
 TEST_F(SubjectLoadingTest, InTheFineCutAPngWithTransparencyKeepsItsKeyColouredParts) {
-    window->state().refinedMatte = true;
+    state.refinedMatte = true;
     QImage cut(1000, 1000, QImage::Format_ARGB32);
     cut.fill(QColor(255, 255, 255, 0));
     QPainter painter(&cut);
