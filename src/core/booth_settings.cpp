@@ -18,6 +18,11 @@ constexpr QStringView kUndoDepthKey = u"cxcs";
 constexpr QStringView kMatteKey = u"kxfs";
 constexpr QStringView kFinishedWidthKey = u"cpcc";
 constexpr QStringView kAutoFramingKey = u"zdgt";
+constexpr QStringView kIdBackdropKey = u"zjbj";
+constexpr QStringView kIdColourKey = u"zjys";
+constexpr QStringView kIdPaperKey = u"zjxz";
+constexpr QStringView kStickerLayoutKey = u"dtbs";
+constexpr QStringView kStickerFrameKey = u"dtxk";
 constexpr QStringView kGalleryTypeKey = u"tklx";
 constexpr QStringView kCategoryKey = u"tkfl";
 
@@ -117,6 +122,33 @@ bool BoothSettings::autoFraming() const {
 
 bool BoothSettings::setAutoFraming(bool on) {
     return file_.write(kAutoFramingKey, on ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+BoothSettings::SheetChoices BoothSettings::sheetChoices() const {
+    SheetChoices c;
+    const auto read = [this](QStringView key, int fallback) {
+        const QString stored = file_.read(key);
+        return stored.isEmpty() ? fallback : numberFromText(stored);
+    };
+    c.idBackdrop = read(kIdBackdropKey, c.idBackdrop);
+    c.idOtherColour = read(kIdColourKey, c.idOtherColour) & 0xFFFFFF;
+    c.idPaper = read(kIdPaperKey, c.idPaper);
+    c.stickerLayout = read(kStickerLayoutKey, c.stickerLayout);
+    c.stickerFrame = read(kStickerFrameKey, c.stickerFrame);
+    return c;
+}
+
+// Only the values that changed are written.
+bool BoothSettings::setSheetChoices(const SheetChoices& choices) {
+    const SheetChoices now = sheetChoices();
+    const auto write = [this](QStringView key, int value, int was) {
+        return value == was || file_.write(key, QString::number(value));
+    };
+    return write(kIdBackdropKey, choices.idBackdrop, now.idBackdrop) &&
+           write(kIdColourKey, choices.idOtherColour, now.idOtherColour) &&
+           write(kIdPaperKey, choices.idPaper, now.idPaper) &&
+           write(kStickerLayoutKey, choices.stickerLayout, now.stickerLayout) &&
+           write(kStickerFrameKey, choices.stickerFrame, now.stickerFrame);
 }
 
 int BoothSettings::lastGalleryType() const {

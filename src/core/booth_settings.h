@@ -68,6 +68,21 @@ public:
     bool autoFraming() const;
     bool setAutoFraming(bool on);
 
+    // What the sheet windows were left showing, so they open the same way: the ID photo's
+    // backdrop (`zjbj`: 0 white, 1 blue, 2 red, 3 the colour in `zjys`, as 0xRRGGBB) and paper
+    // (`zjxz`: 0 5-inch, 1 6-inch), the sticker layout (`dtbs`) and frame (`dtxk`), each the index
+    // of its choice in its window. Missing or unreadable values give the windows' own defaults.
+    struct SheetChoices {
+        int idBackdrop = 1;
+        int idOtherColour = 0xE6E6E6;
+        int idPaper = 0;
+        int stickerLayout = 0;
+        int stickerFrame = 0;
+        bool operator==(const SheetChoices&) const = default;
+    };
+    SheetChoices sheetChoices() const;
+    bool setSheetChoices(const SheetChoices& choices);
+
     // `tklx` and `tkfl`: the gallery type (1 single-layer, 2 double-layer, 3 user gallery) and the
     // category item chosen last, so the strip starts there; 0 when none was chosen.
     int lastGalleryType() const;

@@ -2,6 +2,7 @@
 
 #include <QSignalBlocker>
 
+#include "core/booth_settings.h"
 #include "imaging/sheets/id_photo.h"
 #include "ui_id_photo_window.h"
 #include "widgets/colour_picker.h"
@@ -19,6 +20,7 @@ IdPhotoWindow::IdPhotoWindow(const QImage& subjectPhoto, Colour keyColour,
     ui_->setupUi(this);
     move(50, 50);
     ui_->颜色选择器_背景->setColour(colourFromRgb(230, 230, 230));
+    showKeptChoices();
     CropView& view = *ui_->裁剪框;
     view.setPhoto(subject_);
     const QSize photoSize = subject_.size();
@@ -40,10 +42,14 @@ void IdPhotoWindow::connectControls() {
     for (QRadioButton* choice :
          {ui_->单选框_白色, ui_->单选框_蓝色, ui_->单选框_红色, ui_->单选框_其他})
         connect(choice, &QRadioButton::toggled, this, [this](bool on) {
-            if (on)
-                refreshPhoto();
+            if (!on)
+                return;
+            keepChoices();
+            refreshPhoto();
         });
+    connect(ui_->组合框_相纸, &QComboBox::currentIndexChanged, this, &IdPhotoWindow::keepChoices);
     connect(ui_->颜色选择器_背景, &ColourPicker::colourChosen, this, [this] {
+        keepChoices();
         if (ui_->单选框_其他->isChecked())
             refreshPhoto();
         else
@@ -55,6 +61,46 @@ void IdPhotoWindow::connectControls() {
         printSheet(this, services_, sheet(), idSheetLayout(paper()).paperMillimetres);
     });
     connect(ui_->按钮_关闭, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+namespace {
+
+QRadioButton* backdropChoice(Ui::IdPhotoWindow& ui, int index) {
+    switch (index) {
+    case 0:
+        return ui.单选框_白色;
+    case 2:
+        return ui.单选框_红色;
+    case 3:
+        return ui.单选框_其他;
+    default:
+        return ui.单选框_蓝色;
+    }
+}
+
+} // namespace
+
+void IdPhotoWindow::showKeptChoices() {
+    if (services_.settingsPath.isEmpty())
+        return;
+    const BoothSettings::SheetChoices kept = BoothSettings(services_.settingsPath).sheetChoices();
+    ui_->颜色选择器_背景->setColour(colourFromRgb(
+        kept.idOtherColour >> 16, (kept.idOtherColour >> 8) & 0xFF, kept.idOtherColour & 0xFF));
+    backdropChoice(*ui_, kept.idBackdrop)->setChecked(true);
+    ui_->组合框_相纸->setCurrentIndex(kept.idPaper == 1 ? 1 : 0);
+}
+
+void IdPhotoWindow::keepChoices() {
+    if (services_.settingsPath.isEmpty())
+        return;
+    BoothSettings settings(services_.settingsPath);
+    BoothSettings::SheetChoices choices = settings.sheetChoices();
+    for (int index = 0; index < 4; ++index)
+        if (backdropChoice(*ui_, index)->isChecked())
+            choices.idBackdrop = index;
+    choices.idOtherColour = int(ui_->颜色选择器_背景->qColor().rgb() & 0xFFFFFF);
+    choices.idPaper = ui_->组合框_相纸->currentIndex();
+    settings.setSheetChoices(choices);
 }
 
 QColor IdPhotoWindow::backdrop() const {

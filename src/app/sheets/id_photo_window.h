@@ -39,6 +39,9 @@ public:
 
 private:
     void connectControls();
+    // The backdrop and paper the window was left with last time, and keeping them.
+    void showKeptChoices();
+    void keepChoices();
     // Renders the photos again from the frame and the backdrop.
     void refreshPhoto();
     void sizeFrameFromSlider(int percent);

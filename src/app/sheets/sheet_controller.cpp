@@ -7,6 +7,7 @@
 #include "app/sheets/id_photo_window.h"
 #include "app/sheets/sticker_window.h"
 #include "capture/subject_file.h"
+#include "core/booth_settings.h"
 #include "imaging/bitmap_conversion.h"
 #include "imaging/sheets/id_photo.h"
 #include "platform/message_service.h"
@@ -42,8 +43,7 @@ void SheetController::openIdPhotos() {
                                            kPhotoTooNarrow);
         return;
     }
-    IdPhotoWindow window(state_.subject.subjectPicture.image(), state_.keyColour,
-                         {environment_.messages, environment_.fileDialogs, environment_.printer},
+    IdPhotoWindow window(state_.subject.subjectPicture.image(), state_.keyColour, services(),
                          controls_.window, pictures_.matte ? pictures_.matte() : std::nullopt);
     window.exec();
 }
@@ -51,10 +51,13 @@ void SheetController::openIdPhotos() {
 void SheetController::openStickers() {
     if (!haveSubject())
         return;
-    StickerWindow window(stickerPictures(),
-                         {environment_.messages, environment_.fileDialogs, environment_.printer},
-                         controls_.window);
+    StickerWindow window(stickerPictures(), services(), controls_.window);
     window.exec();
+}
+
+SheetServices SheetController::services() const {
+    return {environment_.messages, environment_.fileDialogs, environment_.printer,
+            environment_.runFile(BoothSettings::kFileName)};
 }
 
 std::vector<QImage> SheetController::stickerPictures() {

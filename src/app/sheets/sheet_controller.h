@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 
+#include "app/sheets/sheet_output.h"
 #include "imaging/image_bytes.h"
 #include "imaging/refined_matte.h"
 
@@ -47,6 +48,7 @@ public:
 
 private:
     bool haveSubject();
+    SheetServices services() const;
     // The finished picture of each burst shot when the subject is one of them, else the
     // finished picture alone.
     std::vector<QImage> stickerPictures();

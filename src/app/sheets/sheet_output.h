@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QSizeF>
+#include <QString>
 #include <QStringView>
 
 class FileDialogService;
@@ -14,6 +15,8 @@ struct SheetServices {
     MessageService* messages = nullptr;
     FileDialogService* fileDialogs = nullptr;
     PrintService* printer = nullptr; // null: no printing on this system
+    // pzsz.ini: the windows open with the choices they were left with; empty: not kept.
+    QString settingsPath;
 };
 
 // Asks for a file name (a dated one in the Pictures folder offered) and writes the sheet there as

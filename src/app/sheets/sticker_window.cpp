@@ -2,6 +2,7 @@
 
 #include <QDate>
 
+#include "core/booth_settings.h"
 #include "ui_sticker_window.h"
 
 StickerWindow::StickerWindow(std::vector<QImage> pictures, const SheetServices& services,
@@ -10,8 +11,12 @@ StickerWindow::StickerWindow(std::vector<QImage> pictures, const SheetServices& 
       services_(services) {
     ui_->setupUi(this);
     move(50, 50);
-    connect(ui_->组合框_版式, &QComboBox::currentIndexChanged, this, &StickerWindow::refreshSheet);
-    connect(ui_->组合框_相框, &QComboBox::currentIndexChanged, this, &StickerWindow::refreshSheet);
+    showKeptChoices();
+    for (QComboBox* choice : {ui_->组合框_版式, ui_->组合框_相框})
+        connect(choice, &QComboBox::currentIndexChanged, this, [this] {
+            keepChoices();
+            refreshSheet();
+        });
     connect(ui_->按钮_保存, &QPushButton::clicked, this,
             [this] { saveSheet(this, services_, sheet_, u"Lumivex_大头贴"); });
     connect(ui_->按钮_打印, &QPushButton::clicked, this, [this] {
@@ -29,6 +34,10 @@ StickerLayout StickerWindow::layout() const {
         return StickerLayout::FourByFour;
     case 2:
         return StickerLayout::Strips;
+    case 3:
+        return StickerLayout::CutStrips;
+    case 4:
+        return StickerLayout::PassportGrid;
     default:
         return StickerLayout::TwoByTwo;
     }
@@ -43,6 +52,26 @@ StickerFrame StickerWindow::frame() const {
     default:
         return StickerFrame::Classic;
     }
+}
+
+void StickerWindow::showKeptChoices() {
+    if (services_.settingsPath.isEmpty())
+        return;
+    const BoothSettings::SheetChoices kept = BoothSettings(services_.settingsPath).sheetChoices();
+    if (kept.stickerLayout >= 0 && kept.stickerLayout < ui_->组合框_版式->count())
+        ui_->组合框_版式->setCurrentIndex(kept.stickerLayout);
+    if (kept.stickerFrame >= 0 && kept.stickerFrame < ui_->组合框_相框->count())
+        ui_->组合框_相框->setCurrentIndex(kept.stickerFrame);
+}
+
+void StickerWindow::keepChoices() {
+    if (services_.settingsPath.isEmpty())
+        return;
+    BoothSettings settings(services_.settingsPath);
+    BoothSettings::SheetChoices choices = settings.sheetChoices();
+    choices.stickerLayout = ui_->组合框_版式->currentIndex();
+    choices.stickerFrame = ui_->组合框_相框->currentIndex();
+    settings.setSheetChoices(choices);
 }
 
 void StickerWindow::refreshSheet() {

@@ -28,6 +28,9 @@ public:
 
 private:
     void refreshSheet();
+    // The layout and frame the window was left with last time, and keeping them.
+    void showKeptChoices();
+    void keepChoices();
 
     std::unique_ptr<Ui::StickerWindow> ui_;
     std::vector<QImage> pictures_;

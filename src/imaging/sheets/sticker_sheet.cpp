@@ -198,9 +198,9 @@ void drawCard(QPainter& painter, StickerFrame frame, const QRect& card) {
     painter.drawPath(roundedCard(card));
 }
 
-// The part of the picture with the window's shape: all of it across, cut above and below (a
-// quarter of the cut from the top, keeping the headroom) or at both sides.
-QRectF windowOf(QSizeF picture, QSizeF window) {
+} // namespace
+
+QRectF stickerPictureWindow(QSizeF picture, QSizeF window) {
     const double want = window.width() / window.height();
     if (picture.width() / picture.height() > want) {
         const double width = picture.height() * want;
@@ -210,13 +210,15 @@ QRectF windowOf(QSizeF picture, QSizeF window) {
     return {0, (picture.height() - height) / 4, picture.width(), height};
 }
 
+namespace {
+
 void drawPicture(QPainter& painter, const QImage& picture, const QRect& place) {
     const double radius = std::min(place.width(), place.height()) / 15.0;
     QPainterPath rounded;
     rounded.addRoundedRect(QRectF(place), radius, radius);
     painter.save();
     painter.setClipPath(rounded);
-    painter.drawImage(QRectF(place), picture, windowOf(picture.size(), place.size()));
+    painter.drawImage(QRectF(place), picture, stickerPictureWindow(picture.size(), place.size()));
     painter.restore();
 }
 

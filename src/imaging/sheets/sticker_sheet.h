@@ -46,3 +46,7 @@ QImage stickerSheet(StickerLayout layout, StickerFrame frame, const std::vector<
 // The frame's decorations alone, on a transparent sheet: inside each card, off its picture and
 // its date.
 QImage stickerDecorations(StickerLayout layout, StickerFrame frame);
+
+// The part of a picture shown in a card's window of another shape: all of it across, cut above
+// and below (a quarter of the cut from the top, keeping the headroom), or cut at both sides.
+QRectF stickerPictureWindow(QSizeF picture, QSizeF window);

@@ -199,7 +199,7 @@ TEST_F(SheetWindowsTest, PrintingSendsThePaperSizeAndReportsFailure) {
         named<QComboBox>(ids, "组合框_相纸")->setCurrentIndex(1);
         QTest::mouseClick(named<QPushButton>(ids, "按钮_打印"), Qt::LeftButton);
         ASSERT_EQ(printer.asked.size(), 1u);
-        EXPECT_EQ(printer.asked[0].paperMillimetres, QSizeF(152, 102));
+        EXPECT_EQ(printer.asked[0].paperMillimetres, QSizeF(6 * 25.4, 4 * 25.4)) << "6 x 4 inches";
         EXPECT_EQ(printer.asked[0].sheet.size(), QSize(1800, 1200));
         EXPECT_EQ(lastMessage(), QStringLiteral("已送往打印机。"));
         printer.result = PrintService::Result::Failed;
@@ -244,13 +244,45 @@ TEST_F(SheetWindowsTest, StickersOfABurstShowEachShot) {
     open<StickerWindow>("按钮_大头贴", [&](StickerWindow& stickers) {
         const StickerSheetLayout layout = stickerSheetLayout(stickers.layout());
         for (std::size_t i = 0; i < layout.pictures.size(); ++i) {
-            // Where the person stands in the finished picture: 560,510 of 1024 x 768.
+            // Where the person stands in the finished picture (560,510 of 1024 x 768), through
+            // the part of it the card's window shows.
             const QRect place = layout.pictures[i];
-            const QPoint person(place.left() + place.width() * 560 / 1024,
-                                place.top() + place.height() * 510 / 768);
+            const QRectF shown = stickerPictureWindow(QSizeF(1024, 768), place.size());
+            const QPoint person(
+                place.left() + int((560 - shown.left()) * place.width() / shown.width()),
+                place.top() + int((510 - shown.top()) * place.height() / shown.height()));
             EXPECT_EQ(stickers.sheet().pixelColor(person), people[i % 3]) << "card " << i;
         }
     });
+}
+
+// Each window opens with what it was left showing: backdrop and paper, layout and frame, kept
+// in the settings file.
+TEST_F(SheetWindowsTest, TheWindowsKeepTheirChoices) {
+    open<IdPhotoWindow>("按钮_一寸照", [&](IdPhotoWindow& ids) {
+        named<QRadioButton>(ids, "单选框_红色")->click();
+        named<QComboBox>(ids, "组合框_相纸")->setCurrentIndex(1);
+    });
+    open<StickerWindow>("按钮_大头贴", [&](StickerWindow& stickers) {
+        EXPECT_EQ(stickers.layout(), StickerLayout::TwoByTwo) << "the first time";
+        named<QComboBox>(stickers, "组合框_版式")->setCurrentIndex(3);
+        named<QComboBox>(stickers, "组合框_相框")->setCurrentIndex(2);
+    });
+    open<IdPhotoWindow>("按钮_一寸照", [&](IdPhotoWindow& ids) {
+        EXPECT_EQ(ids.backdrop(), IdPhotoWindow::kRed);
+        EXPECT_EQ(ids.paper(), IdPaper::SixInch);
+        EXPECT_EQ(ids.oneInchPhoto().pixelColor(3, 3), IdPhotoWindow::kRed);
+    });
+    open<StickerWindow>("按钮_大头贴", [&](StickerWindow& stickers) {
+        EXPECT_EQ(stickers.layout(), StickerLayout::CutStrips);
+        EXPECT_EQ(stickers.frame(), StickerFrame::Stars);
+        EXPECT_EQ(stickers.sheet().size(), QSize(1200, 1800));
+    });
+    QFile file(settingsPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray stored = file.readAll();
+    for (const char* line : {"zjbj=2", "zjxz=1", "dtbs=3", "dtxk=2"})
+        EXPECT_TRUE(stored.contains(line)) << line;
 }
 
 } // namespace
