@@ -113,18 +113,7 @@ void MainWindow::buildGallery() {
     const std::array thumbnails{ui.图片框1, ui.图片框2, ui.图片框3, ui.图片框4, ui.图片框5};
     galleryBrowser_ = new GalleryBrowser(
         GalleryStripControls{this, ui.单选框_单层图库, ui.单选框_双层图库, ui.单选框_用户图库,
-                             ui.组合框_图库选择,
-                             PageStripControls{this,
-                                               thumbnails,
-                                               {ui.标签1, ui.标签2, ui.标签3, ui.标签4, ui.标签5},
-                                               ui.按钮_回首页,
-                                               ui.按钮_上一页,
-                                               ui.按钮_下一页,
-                                               ui.按钮_到尾页,
-                                               ui.按钮_跳转到,
-                                               ui.编辑框_跳转,
-                                               ui.透明标签_当前,
-                                               ui.透明标签_总页}},
+                             ui.组合框_图库选择, pageStripControlsOf(this, ui)},
         *modes_, environment_, galleryPager_, this);
     backgroundSelector_ = new BackgroundSelector(
         BackgroundControls{thumbnails, ui.画板1_背景, ui.画板4_预览, ui.动画框2, ui.动画框_png},

@@ -31,6 +31,21 @@ struct PageStripControls {
     QLabel* totalPages = nullptr;            // 透明标签_总页
 };
 
+// The strip's controls as both window forms name them.
+template <class Form> PageStripControls pageStripControlsOf(QWidget* window, const Form& ui) {
+    return {window,
+            {ui.图片框1, ui.图片框2, ui.图片框3, ui.图片框4, ui.图片框5},
+            {ui.标签1, ui.标签2, ui.标签3, ui.标签4, ui.标签5},
+            ui.按钮_回首页,
+            ui.按钮_上一页,
+            ui.按钮_下一页,
+            ui.按钮_到尾页,
+            ui.按钮_跳转到,
+            ui.编辑框_跳转,
+            ui.透明标签_当前,
+            ui.透明标签_总页};
+}
+
 // A strip of gallery pages over a pager: the slots, the paging buttons and the page shown, kept
 // as numbers and shown in the labels. The main strip pages every gallery with the gallery rules;
 // the settings window's strip pages only the user gallery, whose buttons also follow the page

@@ -30,19 +30,7 @@ SettingsWindow::~SettingsWindow() = default;
 
 void SettingsWindow::buildUserGallery() {
     Ui::SettingsWindow& ui = *ui_;
-    strip_ = new UserGalleryStrip(
-        PageStripControls{this,
-                          {ui.图片框1, ui.图片框2, ui.图片框3, ui.图片框4, ui.图片框5},
-                          {ui.标签1, ui.标签2, ui.标签3, ui.标签4, ui.标签5},
-                          ui.按钮_回首页,
-                          ui.按钮_上一页,
-                          ui.按钮_下一页,
-                          ui.按钮_到尾页,
-                          ui.按钮_跳转到,
-                          ui.编辑框_跳转,
-                          ui.透明标签_当前,
-                          ui.透明标签_总页},
-        environment_, pager_, this);
+    strip_ = new UserGalleryStrip(pageStripControlsOf(this, ui), environment_, pager_, this);
     panel_ = new UserGalleryPanel(
         UserGalleryPanelControls{this, ui.编辑框_图片名称, ui.编辑框_图片路径, ui.按钮_打开,
                                  ui.按钮_添加, ui.按钮_压缩数据库, ui.按钮_删除, ui.按钮_清空},

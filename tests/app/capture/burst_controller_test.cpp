@@ -10,6 +10,7 @@
 #include "app/capture/burst_window.h"
 #include "app/capture/camera_controller.h"
 #include "booth_bench.h"
+#include "burst_picking.h"
 #include "capture/synthetic_video_source.h"
 #include "capture_fixtures.h"
 #include "core/atomic_file.h"
@@ -65,23 +66,8 @@ protected:
 
     // Clicks 按钮_连拍 and waits for the burst to end, running `whilePicking` on the picker.
     void runBurst(const std::function<void(BurstWindow&)>& whilePicking) {
-        QTimer picker;
-        picker.setInterval(5);
-        picker.callOnTimeout([&] {
-            auto* open = qobject_cast<BurstWindow*>(QApplication::activeModalWidget());
-            if (!open)
-                return;
-            picker.stop();
-            whilePicking(*open);
-            if (open->isVisible())
-                open->reject();
-        });
-        picker.start();
-        QTest::mouseClick(burstButton, Qt::LeftButton);
-        QElapsedTimer clock;
-        clock.start();
-        while ((burst->isRunning() || finished == 0) && clock.elapsed() < 30000)
-            QTest::qWait(10);
+        runBurstWithPicker(burstButton, whilePicking,
+                           [this] { return !burst->isRunning() && finished != 0; });
         EXPECT_EQ(finished, 1);
     }
     static void clickIn(BurstWindow& picker, const char* button) {

@@ -5,6 +5,7 @@
 
 #include "app/capture/burst_controller.h"
 #include "app/capture/burst_window.h"
+#include "burst_picking.h"
 #include "camera_fixture.h"
 #include "core/booth_settings.h"
 
@@ -35,21 +36,13 @@ protected:
 
     // Clicks 按钮_连拍 and waits for the burst to end, running `whilePicking` on the picker.
     void runBurst(const std::function<void(BurstWindow&)>& whilePicking) {
-        QTimer picker;
-        picker.setInterval(5);
-        picker.callOnTimeout([&] {
-            auto* open = qobject_cast<BurstWindow*>(QApplication::activeModalWidget());
-            if (!open)
-                return;
-            picker.stop();
-            pickerSeen = true;
-            whilePicking(*open);
-            if (open->isVisible())
-                open->reject();
-        });
-        picker.start();
-        click(burstButton());
-        EXPECT_TRUE(waitUntil([this] { return !burst().isRunning() && ended; }, 30000));
+        EXPECT_TRUE(runBurstWithPicker(
+            burstButton(),
+            [&](BurstWindow& picker) {
+                pickerSeen = true;
+                whilePicking(picker);
+            },
+            [this] { return !burst().isRunning() && ended; }));
     }
 
     static QListWidget* shotList(BurstWindow& picker) {

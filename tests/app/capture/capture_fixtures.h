@@ -12,8 +12,8 @@
 #include <QWidget>
 
 #include "core/atomic_file.h"
-#include "imaging/codecs/jpeg_encoder.h"
 #include "imaging/bitmap_conversion.h"
+#include "imaging/codecs/jpeg_encoder.h"
 #include "imaging/colour.h"
 
 namespace capture_fixture {
@@ -27,6 +27,15 @@ inline QImage greenBackdropPhoto(int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(toQColor(kGreen));
     QPainter(&image).fillRect(width / 4, height / 4, width / 2, height / 2, toQColor(kRed));
+    return image;
+}
+
+// A person (red) standing left of centre in a 2000 x 1500 green-backdrop photo, cut off by its
+// bottom edge: 400 wide, from 500 down.
+inline QImage offCentrePerson() {
+    QImage image(2000, 1500, QImage::Format_RGB32);
+    image.fill(toQColor(kGreen));
+    QPainter(&image).fillRect(200, 500, 400, 1000, toQColor(kRed));
     return image;
 }
 

@@ -11,15 +11,6 @@ namespace {
 
 using namespace capture_fixture;
 
-// A person (red) standing left of centre in a 2000 x 1500 green-backdrop photo, cut off by its
-// bottom edge: 400 wide, from 500 down.
-QImage offCentrePerson() {
-    QImage image(2000, 1500, QImage::Format_RGB32);
-    image.fill(toQColor(kGreen));
-    QPainter(&image).fillRect(200, 500, 400, 1000, toQColor(kRed));
-    return image;
-}
-
 // The window with the automatic framing on (as a fresh install has it), keyed on green over
 // blue.
 class FramingOnLoadTest : public MainWindowTest {

@@ -13,15 +13,17 @@
 #include "app/composition/preview_window.h"
 #include "app/composition/save_controller.h"
 #include "booth_bench.h"
+#include "composition/picture_colours.h"
 #include "gallery/picture_cipher.h"
 #include "imaging/bitmap_conversion.h"
+#include "modal_window.h"
 #include "test_pictures.h"
 
 namespace composition_bench {
 
-inline const Colour kKey = colourFromRgb(20, 176, 42);
-inline const Colour kRed = colourFromRgb(230, 20, 20);
-inline const Colour kBlue = colourFromRgb(10, 30, 200);
+using picture_colours::kBlue;
+using picture_colours::kKey;
+using picture_colours::kRed;
 
 // The composition feature on the bench: the placement panel, the preview and the save buttons,
 // and the edit records written beside a saved picture, wired as the window wires them; a subject
@@ -65,17 +67,8 @@ protected:
 
     // Clicks 按钮_预览 and runs `whileOpen` on the open preview before the event loop goes on.
     void preview(const std::function<void(PreviewWindow&)>& whileOpen) {
-        bool seen = false;
-        QTimer::singleShot(0, [&] {
-            auto* open = qobject_cast<PreviewWindow*>(QApplication::activeModalWidget());
-            ASSERT_NE(open, nullptr);
-            seen = true;
-            whileOpen(*open);
-            if (open->isVisible())
-                open->reject();
-        });
-        QTest::mouseClick(find<QPushButton>("按钮_预览"), Qt::LeftButton);
-        EXPECT_TRUE(seen) << "the preview opened";
+        EXPECT_TRUE(clickAndWhileOpen(find<QPushButton>("按钮_预览"), whileOpen))
+            << "the preview opened";
     }
 
     QString keyMaterial = defaultGalleryKeyMaterial();

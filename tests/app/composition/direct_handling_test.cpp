@@ -14,14 +14,6 @@ namespace {
 
 using namespace capture_fixture;
 
-// A person (red) left of centre in a 2000 x 1500 green-backdrop photo, cut off by its bottom.
-QImage offCentrePerson() {
-    QImage image(2000, 1500, QImage::Format_RGB32);
-    image.fill(toQColor(kGreen));
-    QPainter(&image).fillRect(200, 500, 400, 1000, toQColor(kRed));
-    return image;
-}
-
 // The window keyed on green, a subject loaded and framed automatically (as a fresh install does).
 class DirectHandlingTest : public MainWindowTest {
 protected:

@@ -8,14 +8,16 @@
 #include <QTimer>
 
 #include "app/composition/preview_window.h"
+#include "composition/picture_colours.h"
 #include "imaging/bitmap_conversion.h"
 #include "main_window_fixture.h"
+#include "modal_window.h"
 #include "test_pictures.h"
 #include "widgets/colour_picker.h"
 
-inline const Colour kKey = colourFromRgb(20, 176, 42);
-inline const Colour kRed = colourFromRgb(230, 20, 20);
-inline const Colour kBlue = colourFromRgb(10, 30, 200);
+using picture_colours::kBlue;
+using picture_colours::kKey;
+using picture_colours::kRed;
 
 // A main window with a subject on a key-coloured backdrop and a blue gallery picture chosen.
 class FinishedPictureTest : public MainWindowTest {
@@ -37,17 +39,8 @@ protected:
 
     // Clicks 按钮_预览 and runs `whileOpen` on the open preview before the event loop goes on.
     void preview(const std::function<void(PreviewWindow&)>& whileOpen) {
-        bool seen = false;
-        QTimer::singleShot(0, [&] {
-            auto* open = qobject_cast<PreviewWindow*>(QApplication::activeModalWidget());
-            ASSERT_NE(open, nullptr);
-            seen = true;
-            whileOpen(*open);
-            if (open->isVisible())
-                open->reject();
-        });
-        QTest::mouseClick(control<QPushButton>(*window, "按钮_预览"), Qt::LeftButton);
-        EXPECT_TRUE(seen) << "the preview opened";
+        EXPECT_TRUE(clickAndWhileOpen(control<QPushButton>(*window, "按钮_预览"), whileOpen))
+            << "the preview opened";
     }
 
     std::unique_ptr<MainWindow> window;
