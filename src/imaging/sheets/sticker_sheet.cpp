@@ -10,6 +10,9 @@
 
 namespace {
 
+// The widest window a 4:3 picture is shown in: a sixth of its height cut away.
+constexpr double kWidestWindow = 4.0 / 3.0 * 6.0 / 5.0;
+
 // Where a framed person's face lies in a picture: the middle half across, the upper part down.
 QRect faceIn(const QRect& picture) {
     return {picture.left() + picture.width() / 4, picture.top() + picture.height() / 10,
@@ -22,12 +25,17 @@ void addPicture(StickerSheetLayout& layout, const QRect& card, const QRect& pict
     layout.faces.push_back(faceIn(picture));
 }
 
-// One card: the picture fills its window above a date line, a frame of `border` around both.
+// One card: the picture's window above a date line, a frame of `border` around both. The window
+// takes the card's inner width unless that would cut more than a sixth of a 4:3 picture away;
+// beyond that the window is narrower and centred, the frame showing at its sides.
 void addCard(StickerSheetLayout& layout, const QRect& card) {
     const int border = std::max(12, std::min(card.width(), card.height()) / 14);
-    const int dateHeight = std::max(24, card.height() / 8);
-    const QRect picture(card.left() + border, card.top() + border, card.width() - 2 * border,
-                        card.height() - 2 * border - dateHeight);
+    const int dateHeight = std::max(24, card.height() / 10);
+    const int height = card.height() - 2 * border - dateHeight;
+    const int widest = static_cast<int>(height * kWidestWindow);
+    const int width = std::min(card.width() - 2 * border, widest);
+    const QRect picture(card.left() + (card.width() - width) / 2, card.top() + border, width,
+                        height);
     addPicture(layout, card, picture);
     layout.dates.emplace_back(card.left() + border, picture.bottom() + 1, card.width() - 2 * border,
                               dateHeight);
@@ -207,7 +215,7 @@ QRectF stickerPictureWindow(QSizeF picture, QSizeF window) {
         return {(picture.width() - width) / 2, 0, width, picture.height()};
     }
     const double height = picture.width() / want;
-    return {0, (picture.height() - height) / 4, picture.width(), height};
+    return {0, (picture.height() - height) / 8, picture.width(), height};
 }
 
 namespace {

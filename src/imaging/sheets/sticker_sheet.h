@@ -48,5 +48,5 @@ QImage stickerSheet(StickerLayout layout, StickerFrame frame, const std::vector<
 QImage stickerDecorations(StickerLayout layout, StickerFrame frame);
 
 // The part of a picture shown in a card's window of another shape: all of it across, cut above
-// and below (a quarter of the cut from the top, keeping the headroom), or cut at both sides.
+// and below (an eighth of the cut from the top, keeping the headroom), or cut at both sides.
 QRectF stickerPictureWindow(QSizeF picture, QSizeF window);

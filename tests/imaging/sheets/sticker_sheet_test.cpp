@@ -52,7 +52,7 @@ TEST(StickerSheetTest, EachLayoutFitsItsPaper) {
     }
 }
 
-// The picture fills its card's window: most of a card with one picture is picture.
+// The picture fills its card's window: at least half of a card with one picture is picture.
 TEST(StickerSheetTest, ThePictureFillsTheCard) {
     for (StickerLayout kind :
          {StickerLayout::TwoByTwo, StickerLayout::FourByFour, StickerLayout::PassportGrid}) {
@@ -60,7 +60,7 @@ TEST(StickerSheetTest, ThePictureFillsTheCard) {
         for (std::size_t i = 0; i < layout.cards.size(); ++i) {
             const double card = double(layout.cards[i].width()) * layout.cards[i].height();
             const double picture = double(layout.pictures[i].width()) * layout.pictures[i].height();
-            EXPECT_GT(picture / card, 0.6);
+            EXPECT_GT(picture / card, 0.5);
         }
     }
     // A 4:3 picture in a wider window is cut above and below, not squeezed: a centred circle
