@@ -49,6 +49,19 @@ std::vector<RowSpan> subjectRows(const QImage& matte) {
     return rows;
 }
 
+// The top of the head: the first row with a few subject pixels together; none when there is no
+// subject, or when the subject fills every row from there (the backdrop was not keyed).
+std::vector<RowSpan>::const_iterator headTop(const std::vector<RowSpan>& rows, int searchWidth) {
+    const int minimum = std::max(2, searchWidth / 100);
+    const auto top = std::find_if(rows.begin(), rows.end(),
+                                  [minimum](const RowSpan& r) { return r.count >= minimum; });
+    if (top == rows.end() || std::all_of(top, rows.end(), [searchWidth](const RowSpan& r) {
+            return r.count >= searchWidth - 2;
+        }))
+        return rows.end();
+    return top;
+}
+
 } // namespace
 
 QSize idSearchSize(QSize photo) {
@@ -91,15 +104,17 @@ QRect defaultIdCrop(const QImage& photo, Colour keyColour, const MatteOptions* m
     const QImage small = photo.scaled(searchSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (small.isNull())
         return centred;
-    const std::vector<RowSpan> rows = subjectRows(keySubject(small, optionsOr(matte, keyColour)));
-    // The top of the head: the first row with a few subject pixels together.
-    const int searchWidth = small.width();
-    const int minimum = std::max(2, searchWidth / 100);
-    const auto top = std::find_if(rows.begin(), rows.end(),
-                                  [minimum](const RowSpan& r) { return r.count >= minimum; });
-    if (top == rows.end() || std::all_of(top, rows.end(), [searchWidth](const RowSpan& r) {
-            return r.count >= searchWidth - 2;
-        }))
+    // A key colour that keys nothing (none picked yet) finds no subject: the backdrop is then
+    // measured in the photo instead.
+    MatteOptions options = optionsOr(matte, keyColour);
+    std::vector<RowSpan> rows = subjectRows(keySubject(small, options));
+    auto top = headTop(rows, small.width());
+    if (top == rows.end() && options.keyColour) {
+        options.keyColour.reset();
+        rows = subjectRows(keySubject(small, options));
+        top = headTop(rows, small.width());
+    }
+    if (top == rows.end())
         return centred;
     // The head's width: the widest row before the shoulders (a row twice as wide) begin.
     int headWidth = 0;

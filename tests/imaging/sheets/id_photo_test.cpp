@@ -62,6 +62,8 @@ TEST(IdCropTest, TheDefaultFrameStartsAboveTheHeadAndCentresIt) {
     EXPECT_NEAR(crop.center().x(), 1000, 30);
     EXPECT_TRUE(crop.contains(QRect(800, 300, 400, 520))) << "the whole head";
     EXPECT_EQ(crop, clampIdCrop(crop, QSize(2000, 1500)));
+    // No key colour picked yet (the booth starts with black): the backdrop is found in the photo.
+    EXPECT_EQ(defaultIdCrop(portrait(), kBlack), crop);
 
     QImage empty(2000, 1500, QImage::Format_RGB32);
     empty.fill(toQColor(kKey));
