@@ -116,12 +116,14 @@ QRect defaultIdCrop(const QImage& photo, Colour keyColour, const MatteOptions* m
     }
     if (top == rows.end())
         return centred;
-    // The head's width: the widest row before the shoulders (a row twice as wide) begin.
+    // The head's width: the fullest row before the shoulders (a row twice as full) begin.
     int headWidth = 0;
     int headLeft = top->first;
     int headRight = top->last;
+    // Rows are measured by their subject pixels rather than their span: loose hair strands spread
+    // wide but hold few pixels.
     for (auto row = top; row != rows.end() && row - top < small.height() / 2; ++row) {
-        const int width = row->last - row->first + 1;
+        const int width = row->count;
         if (headWidth > 0 && width > 2 * headWidth && row - top > 8)
             break;
         if (width > headWidth) {

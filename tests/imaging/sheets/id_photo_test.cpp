@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "matte_portraits.h"
+
 #include "imaging/codecs/jpeg_encoder.h"
 #include "imaging/sheets/id_photo_sheet.h"
 #include "imaging/sheets/print_sizes.h"
@@ -70,6 +72,32 @@ TEST(IdCropTest, TheDefaultFrameStartsAboveTheHeadAndCentresIt) {
     const QRect centred = defaultIdCrop(empty, kKey);
     EXPECT_EQ(centred.height(), 1499);
     EXPECT_NEAR(centred.center().x(), 1000, 2);
+}
+
+// Portraits with loose hair strands spread wide: the frame starts at the top of the hair and
+// holds the head, not the whole photo's height (measured by the rows' spans, the strands made
+// the head as wide as the photo). Portraits 0 and 3 of the set, where a veil or a raised hand
+// beside the head still widens it, are left out: their frame comes to 87% and 97% of the height.
+TEST(IdCropTest, LooseHairDoesNotWidenTheFrameToTheWholePhoto) {
+    if (!mattePhotosAvailable())
+        GTEST_SKIP() << "python3-skimage's photos are not installed";
+    for (int index : {2, 4, 12, 13, 32, 40}) {
+        const MattePortrait portrait = matteCase(index, 600, 800);
+        int top = 800;
+        for (std::size_t i = 0; i < portrait.alpha.size(); ++i)
+            if (portrait.alpha[i] >= 128) {
+                top = int(i / 600);
+                break;
+            }
+        // The key as the operator picked it for this portrait (or found in the photo).
+        const MatteOptions options{portrait.key, MatteOptions::kDefaultTolerance, {}};
+        const QRect crop = defaultIdCrop(portrait.photo, kKey, &options);
+        SCOPED_TRACE(portrait.name);
+        ASSERT_FALSE(crop.isEmpty());
+        EXPECT_LT(crop.height(), 800 * 0.85) << "not the whole height";
+        EXPECT_LE(crop.top(), top + 60) << "the top of the hair inside the frame, loose tips aside";
+        EXPECT_NEAR(crop.center().x(), 300, 90) << "centred on the head";
+    }
 }
 
 TEST(IdPhotoTest, TheSubjectLiesOnTheChosenBackdrop) {
