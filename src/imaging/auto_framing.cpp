@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "imaging/placement.h"
+
 namespace {
 
 // A region is taken as the figure when it covers at least this share of the search frame and
@@ -16,9 +18,8 @@ constexpr int kOpaque = 128;
 constexpr int kPartOfFigure = 40;
 
 // The working view the placement is made for.
-constexpr double kFrameWidth = 512;
-constexpr double kFrameHeight = 384;
-constexpr double kStartCorner = 180; // where an unmoved subject's top-left corner lies
+constexpr double kFrameWidth = kWorkingFrame.width();
+constexpr double kFrameHeight = kWorkingFrame.height();
 
 struct Region {
     int count = 0;
@@ -162,12 +163,8 @@ SubjectState::Placement framedPlacement(const FoundFigure& figure, QSize natural
     const double top = figure.cutAtBottom
                            ? kFrameHeight - scale * photoHeight
                            : kFrameHeight * (1 - rule.footroom) - scale * box.bottom();
-    const auto nearest = [](double v) { return static_cast<int>(std::lround(v)); };
-    SubjectState::Placement p;
-    p.offsetX = nearest(left - kStartCorner);
-    p.offsetY = nearest(top - kStartCorner);
-    p.widthDelta = nearest(scale * naturalSize.width() - naturalSize.width() / 10.0);
-    p.heightDelta = nearest(scale * photoHeight - photoHeight / 10.0);
+    SubjectState::Placement p = placementDrawnAt(
+        naturalSize, QRectF(left, top, scale * naturalSize.width(), scale * photoHeight));
     // The drawn size is truncated: a photo cut at the bottom reaches past the frame's edge
     // rather than stopping a pixel short of it.
     if (figure.cutAtBottom)

@@ -39,13 +39,8 @@ bool zoomSubject(SubjectState& subject, int step, Zoom direction) {
 
 namespace {
 
-constexpr double kStartCorner = 180; // an unmoved subject's top-left corner
-
 void setDrawnRect(SubjectState& subject, const QRectF& r) {
-    subject.offsetX = nearest(r.left() - kStartCorner);
-    subject.offsetY = nearest(r.top() - kStartCorner);
-    subject.widthDelta = nearest(r.width() - subject.subjectWidth / 10.0);
-    subject.heightDelta = nearest(r.height() - subject.subjectHeight / 10.0);
+    subject.setPlacement(placementDrawnAt(QSize(subject.subjectWidth, subject.subjectHeight), r));
 }
 
 QRectF scaledAbout(const QRectF& r, double fx, double fy, QPointF fixed) {
@@ -55,10 +50,11 @@ QRectF scaledAbout(const QRectF& r, double fx, double fy, QPointF fixed) {
 
 } // namespace
 
-QRectF drawnRect(const SubjectState& subject) {
-    return {subject.offsetX + kStartCorner, subject.offsetY + kStartCorner,
-            subject.subjectWidth / 10.0 + subject.widthDelta,
-            subject.subjectHeight / 10.0 + subject.heightDelta};
+SubjectState::Placement placementDrawnAt(QSize naturalSize, const QRectF& drawn) {
+    return {nearest(drawn.left() - SubjectState::kStartCorner),
+            nearest(drawn.top() - SubjectState::kStartCorner),
+            nearest(drawn.width() - naturalSize.width() / 10.0),
+            nearest(drawn.height() - naturalSize.height() / 10.0)};
 }
 
 bool zoomSubjectAbout(SubjectState& subject, double factor, QPointF fixed) {

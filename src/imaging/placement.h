@@ -22,8 +22,9 @@ bool zoomSubject(SubjectState& subject, int step, Zoom direction);
 // The working view the subject is placed on.
 inline constexpr QSize kWorkingFrame{512, 384};
 
-// Where the subject is drawn on the working view, before truncation to whole pixels.
-QRectF drawnRect(const SubjectState& subject);
+// The placement that draws a photo of `naturalSize` at `drawn` on the working view, each value
+// rounded to the nearest whole working pixel.
+SubjectState::Placement placementDrawnAt(QSize naturalSize, const QRectF& drawn);
 
 // Scales the drawn subject by `factor` (above 1 enlarges) about `fixed`, a point of the working
 // view that stays where it is. Returns false and changes nothing when the result would be under 2

@@ -2,8 +2,8 @@
 
 namespace {
 
-constexpr int kStartLeft = 180;
-constexpr int kStartTop = 180;
+constexpr int kStartLeft = SubjectState::kStartCorner;
+constexpr int kStartTop = SubjectState::kStartCorner;
 
 // QRect takes a width and height as given; a negative one is kept so that callers see "no area".
 QRect rectOf(double left, double top, double width, double height) {
@@ -13,9 +13,14 @@ QRect rectOf(double left, double top, double width, double height) {
 
 } // namespace
 
+QRectF drawnRect(const SubjectState& s) {
+    return {double(s.offsetX + kStartLeft), double(s.offsetY + kStartTop),
+            s.subjectWidth / 10.0 + s.widthDelta, s.subjectHeight / 10.0 + s.heightDelta};
+}
+
 QRect SubjectState::workingRect() const {
-    return rectOf(offsetX + kStartLeft, offsetY + kStartTop, subjectWidth / 10.0 + widthDelta,
-                  subjectHeight / 10.0 + heightDelta);
+    const QRectF drawn = drawnRect(*this);
+    return rectOf(drawn.left(), drawn.top(), drawn.width(), drawn.height());
 }
 
 QRect SubjectState::outputRect() const {

@@ -1,11 +1,15 @@
 #pragma once
 
 #include <QRect>
+#include <QRectF>
 
 #include "imaging/picture_handle.h"
 
 // The subject photo and where it is placed over the background.
 struct SubjectState {
+    // Where an unmoved subject's top-left corner lies on the 512 x 384 layers.
+    static constexpr int kStartCorner = 180;
+
     PictureHandle subjectPicture; // null before the first subject
     int subjectWidth = 0;         // natural size of the picture file
     int subjectHeight = 0;
@@ -37,3 +41,7 @@ struct SubjectState {
     // A fresh placement for a newly loaded subject.
     void resetPlacement() { setPlacement({}); }
 };
+
+// Where the subject is drawn on the working view, before truncation to whole pixels
+// (workingRect is this, each value truncated).
+QRectF drawnRect(const SubjectState& subject);
