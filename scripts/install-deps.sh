@@ -19,6 +19,7 @@ packages=(
     libexif-dev
     fonts-wqy-microhei
     libsqlite3-dev libsodium-dev libminizip-dev
+    libcups2-dev cups-ipp-utils
     python3-skimage
 )
 for option in "$@"; do

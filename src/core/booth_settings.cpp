@@ -25,6 +25,11 @@ constexpr QStringView kStickerLayoutKey = u"dtbs";
 constexpr QStringView kStickerFrameKey = u"dtxk";
 constexpr QStringView kGalleryTypeKey = u"tklx";
 constexpr QStringView kCategoryKey = u"tkfl";
+constexpr QStringView kPrintCopyCapKey = u"dyfs";
+constexpr QStringView kPrinterKey = u"dyj";
+constexpr QStringView kPrintPaperKey = u"dyzz";
+constexpr QStringView kPrintBorderKey = u"dybk";
+constexpr QStringView kPrintFillKey = u"dysf";
 
 } // namespace
 
@@ -122,6 +127,26 @@ bool BoothSettings::autoFraming() const {
 
 bool BoothSettings::setAutoFraming(bool on) {
     return file_.write(kAutoFramingKey, on ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+int BoothSettings::printCopyCap() const {
+    const int stored = numberFromText(file_.read(kPrintCopyCapKey));
+    return stored >= 1 && stored <= kPrintCopyCapMost ? stored : kPrintCopyCapDefault;
+}
+
+BoothSettings::PrintChoices BoothSettings::printChoices() const {
+    const QString fill = file_.read(kPrintFillKey);
+    return {file_.read(kPrinterKey), file_.read(kPrintPaperKey),
+            numberFromText(file_.read(kPrintBorderKey)) == 1,
+            fill.isEmpty() || numberFromText(fill) != 0};
+}
+
+bool BoothSettings::setPrintChoices(const PrintChoices& choices) {
+    return file_.write(kPrinterKey, choices.printerUri) &&
+           file_.write(kPrintPaperKey, choices.media) &&
+           file_.write(kPrintBorderKey,
+                       choices.whiteBorder ? QStringLiteral("1") : QStringLiteral("0")) &&
+           file_.write(kPrintFillKey, choices.fill ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 BoothSettings::SheetChoices BoothSettings::sheetChoices() const {

@@ -68,6 +68,23 @@ public:
     bool autoFraming() const;
     bool setAutoFraming(bool on);
 
+    // `dyfs`: the most copies one print may ask for (1 to 99; 10 when missing or unreadable).
+    int printCopyCap() const;
+    static constexpr int kPrintCopyCapDefault = 10;
+    static constexpr int kPrintCopyCapMost = 99;
+
+    // What the print window was left with: the printer's address (`dyj`), the paper's media name
+    // (`dyzz`), a white border (`dybk`, 1 or 0) and filling the paper (`dysf`, 1, also when
+    // missing) or fitting the picture whole (0).
+    struct PrintChoices {
+        QString printerUri;
+        QString media;
+        bool whiteBorder = false;
+        bool fill = true;
+    };
+    PrintChoices printChoices() const;
+    bool setPrintChoices(const PrintChoices& choices);
+
     // What the sheet windows were left showing, so they open the same way: the ID photo's
     // backdrop (`zjbj`: 0 white, 1 blue, 2 red, 3 the colour in `zjys`, as 0xRRGGBB) and paper
     // (`zjxz`: 0 5-inch, 1 6-inch), the sticker layout (`dtbs`) and frame (`dtxk`), each the index

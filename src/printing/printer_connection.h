@@ -21,13 +21,22 @@ struct PrintDocument {
 
 // What a printer said about itself.
 struct PrinterStatus {
-    bool reachable = false;        // false: it did not answer (off, unplugged, wrong address)
-    bool stopped = false;          // printer-state "stopped": it prints nothing until resumed
+    bool reachable = false; // false: it did not answer (off, unplugged, wrong address)
+    bool stopped = false;   // printer-state "stopped": it prints nothing until resumed
     bool acceptingJobs = true;
     std::vector<std::string> reasons; // printer-state-reasons without "none"
 };
 
-enum class PrinterJobState { Pending, Held, Processing, Stopped, Completed, Cancelled, Aborted, Unknown };
+enum class PrinterJobState {
+    Pending,
+    Held,
+    Processing,
+    Stopped,
+    Completed,
+    Cancelled,
+    Aborted,
+    Unknown
+};
 
 struct PrinterJobStatus {
     PrinterJobState state = PrinterJobState::Unknown;

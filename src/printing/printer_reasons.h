@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The reason a stopped or unanswering printer is reported with when it did not answer at all.
+inline constexpr const char* kUnreachableReason = "offline-report";
+
+// Whether the printer, as it describes itself, cannot print now: stopped, unreachable, or a
+// reason that stops printing (out of paper, ribbon, jammed, offline, paused, any "-error").
+bool reasonsBlockPrinting(const std::vector<std::string>& reasons);
+
+// The reasons as the operator reads them ("缺纸、卡纸"); warnings and reports that do not stop
+// printing are left out. Empty when nothing stops the printer.
+std::string reasonsInChinese(const std::vector<std::string>& reasons);
