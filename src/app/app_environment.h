@@ -7,7 +7,7 @@
 class DesktopService;
 class FileDialogService;
 class MessageService;
-class PrintService;
+class PrintDesk;
 class VideoSource;
 class WorkingFolder;
 
@@ -20,7 +20,7 @@ struct AppEnvironment {
     FileDialogService* fileDialogs = nullptr;
     DesktopService* desktop = nullptr;
     VideoSource* camera = nullptr;   // null: no capture source
-    PrintService* printer = nullptr; // null: printing is not offered
+    PrintDesk* printing = nullptr;   // null: printing is not offered
     // The run's private folder for shots; null: the main window makes its own.
     WorkingFolder* workingFolder = nullptr;
 

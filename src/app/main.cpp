@@ -1,7 +1,10 @@
 #include <QApplication>
+#include <QDir>
 
 #include "app/app_environment.h"
 #include "app/main_window.h"
+#include "app/printing/print_desk.h"
+#include "core/booth_settings.h"
 #include "core/picture_files.h"
 #include "core/qt_translations.h"
 #include "core/working_folder.h"
@@ -9,7 +12,9 @@
 #include "platform/desktop_service.h"
 #include "platform/file_dialog_service.h"
 #include "platform/message_service.h"
-#include "platform/print_service.h"
+#include "printing/cups_printers.h"
+#include "printing/ipp_printer.h"
+#include "printing/print_queue.h"
 #include "platform/qt_video_source.h"
 
 int main(int argc, char** argv) {
@@ -21,10 +26,14 @@ int main(int argc, char** argv) {
     QtFileDialogService fileDialogs;
     QtDesktopService desktop;
     QtVideoSource camera;
-    QtPrintService printer;
     WorkingFolder workingFolder;
-    MainWindow window(AppEnvironment{QCoreApplication::applicationDirPath(), &messages,
-                                     &fileDialogs, &desktop, &camera, &printer, &workingFolder});
+    const QString runDirectory = QCoreApplication::applicationDirPath();
+    // The print queue outlives the window: its pages and journal live in the run directory.
+    PrintQueue printQueue(QDir(runDirectory).filePath(QStringLiteral("dyrw")), connectToPrinter);
+    PrintDesk printDesk(printQueue, systemPrinters, connectToPrinter, messages,
+                        QDir(runDirectory).filePath(BoothSettings::kFileName));
+    MainWindow window(AppEnvironment{runDirectory, &messages, &fileDialogs, &desktop, &camera,
+                                     &printDesk, &workingFolder});
     QObject::connect(&window, &MainWindow::exitRequested, &app, &QCoreApplication::exit);
     window.show();
     app.exec();

@@ -26,6 +26,9 @@
 #include "app/retouch/undo_controller.h"
 #include "app/settings/picture_settings.h"
 #include "app/settings/settings_window.h"
+#include "app/printing/print_controller.h"
+#include "app/printing/print_desk.h"
+#include "app/printing/print_panel.h"
 #include "app/sheets/sheet_controller.h"
 #include "app/splash_window.h"
 #include "core/booth_settings.h"
@@ -106,6 +109,12 @@ void MainWindow::buildComposition() {
     save_ = new SaveController(
         this, ui.按钮_保存, environment_, state_, [this] { return preview_->finishedPicture(); },
         this);
+    new PrintController(
+        this, ui.按钮_打印, environment_, state_, [this] { return preview_->finishedPicture(); },
+        this);
+    if (environment_.printing)
+        new PrintPanel({ui.标签_打印状态, ui.按钮_继续打印, ui.按钮_打印任务},
+                       environment_.printing->queue(), this);
 }
 
 void MainWindow::buildGallery() {
@@ -272,7 +281,6 @@ void MainWindow::connectButtons() {
     connect(ui_->按钮_帮助, &QPushButton::clicked, this, &MainWindow::openHelp);
     connect(ui_->按钮_官方主页, &QPushButton::clicked, this, &MainWindow::openHomePage);
     connect(ui_->按钮_设置, &QPushButton::clicked, this, &MainWindow::openSettings);
-    connect(ui_->按钮_打印, &QPushButton::clicked, this, &MainWindow::refusePrinting);
 }
 
 void MainWindow::openHelp() {
@@ -297,7 +305,3 @@ void MainWindow::openSettings() {
     composition_->rebuildComposite();
 }
 
-void MainWindow::refusePrinting() {
-    environment_.messages->information(this, QStringLiteral("提示"),
-                                       QStringLiteral("暂不支持此功能"));
-}

@@ -82,7 +82,6 @@ private:
     void openHelp();
     void openHomePage();
     void openSettings();
-    void refusePrinting();
 
     std::unique_ptr<WorkingFolder> ownWorkingFolder_; // when the environment brings none
     AppEnvironment environment_;

@@ -13,7 +13,6 @@
 #include "platform/file_dialog_service.h"
 #include "platform/folder_dialog_service.h"
 #include "platform/message_service.h"
-#include "platform/print_service.h"
 
 // Services that record what a window asked for instead of showing anything.
 
@@ -104,19 +103,3 @@ public:
     QString chosen; // empty: the operator cancels
 };
 
-class RecordingPrintService : public PrintService {
-public:
-    struct Request {
-        QWidget* parent;
-        QImage sheet;
-        QSizeF paperMillimetres;
-    };
-
-    Result printSheet(QWidget* parent, const QImage& sheet, QSizeF paperMillimetres) override {
-        asked.push_back({parent, sheet, paperMillimetres});
-        return result;
-    }
-
-    std::vector<Request> asked;
-    Result result = Result::Printed; // what every request comes to
-};

@@ -79,6 +79,10 @@ const PrintPaper& threeAndHalfByFivePaper() {
     return kThreeAndHalfByFive;
 }
 
+const PrintPaper& printPaperFor(PhotoPaper paper) {
+    return paper == PhotoPaper::FiveInch ? kThreeAndHalfByFive : kFourBySix;
+}
+
 std::optional<PrintPaper> paperFromMediaName(const std::string& media) {
     // class_name_WxHunit; the name part may itself hold underscores only in custom names.
     const auto first = media.find('_');

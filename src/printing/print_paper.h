@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "imaging/sheets/print_sizes.h"
+
 // A paper the booth prints on: the name shown to the operator, the name IPP gives it (a PWG
 // self-describing media name) and its size upright, in hundredths of a millimetre.
 struct PrintPaper {
@@ -28,6 +30,9 @@ std::optional<PrintPaper> paperFromMediaName(const std::string& media);
 
 // The standard papers, then those of `offered` (media names) that are not among them, each once.
 std::vector<PrintPaper> papersWithOffered(const std::vector<std::string>& offered);
+
+// The printer's paper for a photo paper of the booth's sheets.
+const PrintPaper& printPaperFor(PhotoPaper paper);
 
 // The paper with this media name among `papers`; nothing when absent.
 std::optional<PrintPaper> findPaper(const std::vector<PrintPaper>& papers,

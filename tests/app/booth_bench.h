@@ -20,6 +20,7 @@
 #include "app/composition/booth_composition.h"
 #include "core/working_folder.h"
 #include "platform/recording_services.h"
+#include "test_printing.h"
 #include "widgets/animation_box_widget.h"
 #include "widgets/canvas_widget.h"
 #include "widgets/colour_picker.h"
@@ -78,10 +79,10 @@ protected:
     RecordingMessageService messages;
     RecordingFileDialogService fileDialogs;
     RecordingDesktopService desktop;
-    RecordingPrintService printer;
+    TestPrinting printing{messages, settingsPath()};
     WorkingFolder workingFolder{workDirectory.path()};
-    AppEnvironment environment{
-        runDirectory.path(), &messages, &fileDialogs, &desktop, nullptr, &printer, &workingFolder};
+    AppEnvironment environment{runDirectory.path(), &messages,      &fileDialogs,  &desktop,
+                               nullptr,             &printing.desk, &workingFolder};
 
     // Parent of every control; the messages' parent.
     QWidget window;

@@ -11,6 +11,7 @@
 
 #include "app/main_window.h"
 #include "platform/recording_services.h"
+#include "test_printing.h"
 #include "skin/skin.h"
 
 // A main window started in an empty temporary run directory, with recording services.
@@ -35,7 +36,7 @@ protected:
 
     // What start() gives the window: the run directory and the recording services.
     AppEnvironment environment() {
-        return {runDirectory.path(), &messages, &fileDialogs, &desktop, nullptr, &printer};
+        return {runDirectory.path(), &messages, &fileDialogs, &desktop, nullptr, &printing.desk};
     }
 
     std::unique_ptr<MainWindow> start() {
@@ -61,7 +62,7 @@ protected:
     RecordingMessageService messages;
     RecordingFileDialogService fileDialogs;
     RecordingDesktopService desktop;
-    RecordingPrintService printer;
+    TestPrinting printing{messages, settingsPath()};
 };
 
 // The window's control of that name and class, or null.

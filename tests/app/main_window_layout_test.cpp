@@ -188,6 +188,9 @@ const Control kControls[] = {
     {"透明标签_名称", Kind::ClearLabel, kWindow, {11, 739, 125, 24}, Shown, "Lumivex"},
     {"透明标签_版本号", Kind::ClearLabel, kWindow, {208, 739, 72, 24}, Shown, "版本：1.0"},
     {"按钮_官方主页", Kind::Button, kWindow, {849, 741, 112, 18}, Shown, "官方主页"},
+    {"标签_打印状态", Kind::ClearLabel, kWindow, {290, 739, 384, 24}, Shown, ""},
+    {"按钮_继续打印", Kind::Button, kWindow, {678, 741, 80, 18}, Hidden, "继续打印"},
+    {"按钮_打印任务", Kind::Button, kWindow, {762, 741, 80, 18}, Hidden, "打印任务"},
 };
 
 // The caption a control shows, whatever its kind.

@@ -1,5 +1,7 @@
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -21,7 +23,7 @@
 
 namespace {
 
-void click(MainWindow& window, const char* button) {
+void click(QWidget& window, const char* button) {
     auto* found = control<QPushButton>(window, button);
     ASSERT_NE(found, nullptr) << button;
     QTest::mouseClick(found, Qt::LeftButton);
@@ -140,25 +142,6 @@ TEST_F(MainWindowTest, ShowsTheSplashWhileStartingAndClosesIt) {
     EXPECT_EQ(log.splashShows, 1);
     for (QWidget* topLevel : QApplication::topLevelWidgets())
         EXPECT_EQ(qobject_cast<SplashWindow*>(topLevel), nullptr);
-}
-
-TEST_F(MainWindowTest, PrintAnswersEveryClickWithANoticeAndChangesNothing) {
-    const auto window = start();
-    const QImage before = window->grab().toImage();
-
-    click(*window, "按钮_打印");
-    click(*window, "按钮_打印");
-
-    ASSERT_EQ(messages.shown.size(), 2u);
-    for (const auto& message : messages.shown) {
-        EXPECT_EQ(message.title, "提示");
-        EXPECT_EQ(message.text, "暂不支持此功能");
-        EXPECT_FALSE(message.question);
-        EXPECT_EQ(message.parent, window.get());
-    }
-    EXPECT_EQ(window->grab().toImage(), before);
-    EXPECT_FALSE(QFile::exists(settingsPath()));
-    EXPECT_TRUE(desktop.opened.empty());
 }
 
 TEST_F(MainWindowTest, ExitRequestsCodeZeroAndSavesNothing) {
@@ -282,6 +265,74 @@ TEST_F(MainWindowTest, ALoadedPhotoIsSavedWithItsRecordAndEndsTheLivePicture) {
     EXPECT_EQ(record->pictureFile, QStringLiteral("guest.png"));
 }
 
+// 打印 sends the finished picture, the one 保存 writes, through the print window to the queue; the
+// panel follows the printer running out of paper and 继续打印 finishes the copies after a refill.
+TEST_F(MainWindowTest, PrintSendsTheFinishedPictureAndThePanelFollowsThePrinter) {
+    const auto window = start();
+    window->show();
+    QImage photo(800, 600, QImage::Format_RGB32);
+    photo.fill(Qt::green);
+    QPainter(&photo).fillRect(200, 150, 400, 300, Qt::red);
+    fileDialogs.chosen = runFile(QStringLiteral("person.png"));
+    ASSERT_TRUE(photo.save(fileDialogs.chosen));
+    click(*window, "按钮_加载");
+    auto* status = control<QLabel>(*window, "标签_打印状态");
+    auto* resume = control<QPushButton>(*window, "按钮_继续打印");
+    EXPECT_TRUE(status->text().isEmpty());
+
+    printing.printer->setPaper(1);
+    click(*window, "按钮_打印");
+    auto* print = window->findChild<QDialog*>(QStringLiteral("PrintWindow"));
+    ASSERT_NE(print, nullptr);
+    EXPECT_EQ(control<QComboBox>(*print, "组合框_打印机")->currentText(), QStringLiteral("照相打印机"));
+    control<QSpinBox>(*print, "数字框_份数")->setValue(2);
+    click(*print, "按钮_打印");
+    const auto settle = [&](const std::function<bool()>& condition) {
+        for (int tries = 0; tries < 500 && !condition(); ++tries)
+            QTest::qWait(10);
+        return condition();
+    };
+    ASSERT_TRUE(settle([&] { return resume->isVisible(); }));
+    EXPECT_EQ(status->text(), QStringLiteral("打印：照相打印机：缺纸 · 照片 1/2 等待"));
+
+    printing.printer->setPaper(10);
+    click(*window, "按钮_继续打印");
+    ASSERT_TRUE(settle([&] { return status->text() == QStringLiteral("打印：照片 2/2 完成"); }))
+        << status->text().toStdString();
+    EXPECT_FALSE(resume->isVisible());
+    EXPECT_EQ(printing.printer->pagesPrinted, 2);
+
+    // The page: the finished picture turned upright on 4 x 6 paper, edge to edge.
+    fileDialogs.chosenSave = runFile(QStringLiteral("guest.png"));
+    click(*window, "按钮_保存");
+    const QImage saved(fileDialogs.chosenSave);
+    std::lock_guard lock(printing.printer->mutex);
+    const auto& jpeg = printing.printer->sent.back().jpeg;
+    const QImage page = QImage::fromData(jpeg.data(), static_cast<int>(jpeg.size()), "JPEG");
+    ASSERT_EQ(page.size(), QSize(1200, 1800));
+    const QColor middle = saved.pixelColor(saved.width() / 2, saved.height() / 2);
+    const QColor printed = page.pixelColor(600, 900);
+    EXPECT_NEAR(printed.red(), middle.red(), 12);
+    EXPECT_NEAR(printed.green(), middle.green(), 12);
+    EXPECT_NEAR(printed.blue(), middle.blue(), 12);
+}
+
+TEST_F(MainWindowTest, PrintWithoutAPrinterSaysHowToAddOne) {
+    const auto window = start();
+    QImage photo(400, 300, QImage::Format_RGB32);
+    photo.fill(Qt::green);
+    fileDialogs.chosen = runFile(QStringLiteral("person.png"));
+    ASSERT_TRUE(photo.save(fileDialogs.chosen));
+    click(*window, "按钮_加载");
+    printing.printers.clear();
+    messages.shown.clear();
+    click(*window, "按钮_打印");
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].title, QStringLiteral("提示"));
+    EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("http://localhost:631")));
+    EXPECT_EQ(window->findChild<QDialog*>(QStringLiteral("PrintWindow")), nullptr);
+}
+
 // Without a subject every button that makes a picture of it says so and opens nothing.
 TEST_F(MainWindowTest, PictureButtonsWithoutASubjectOnlySaySo) {
     const auto window = start();
@@ -291,7 +342,8 @@ TEST_F(MainWindowTest, PictureButtonsWithoutASubjectOnlySaySo) {
         const char* message;
     } cases[] = {{"按钮_一寸照", "还没有加载人像照片，无法制作照片。"},
                  {"按钮_大头贴", "还没有加载人像照片，无法制作照片。"},
-                 {"按钮_保存", "还没有加载人像照片，没有可以保存的图片。"}};
+                 {"按钮_保存", "还没有加载人像照片，没有可以保存的图片。"},
+                 {"按钮_打印", "还没有加载人像照片，没有可以打印的图片。"}};
     for (const auto& c : cases) {
         messages.shown.clear();
         click(*window, c.button);

@@ -58,7 +58,7 @@ void IdPhotoWindow::connectControls() {
     connect(ui_->按钮_保存, &QPushButton::clicked, this,
             [this] { saveSheet(this, services_, sheet(), u"Lumivex_一寸照"); });
     connect(ui_->按钮_打印, &QPushButton::clicked, this, [this] {
-        printSheet(this, services_, sheet(), idSheetLayout(paper()).paperMillimetres);
+        printSheet(this, services_, sheet(), printPaperFor(paper()), "一寸照");
     });
     connect(ui_->按钮_关闭, &QPushButton::clicked, this, &QDialog::accept);
 }

@@ -56,7 +56,7 @@ void SheetController::openStickers() {
 }
 
 SheetServices SheetController::services() const {
-    return {environment_.messages, environment_.fileDialogs, environment_.printer,
+    return {environment_.messages, environment_.fileDialogs, environment_.printing,
             environment_.runFile(BoothSettings::kFileName)};
 }
 

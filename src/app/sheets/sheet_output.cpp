@@ -3,13 +3,13 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "app/printing/print_desk.h"
 #include "core/picture_files.h"
 #include "imaging/codecs/jpeg_encoder.h"
 #include "imaging/sheets/print_sizes.h"
 #include "platform/file_dialog_service.h"
 #include "platform/file_filter.h"
 #include "platform/message_service.h"
-#include "platform/print_service.h"
 
 namespace {
 
@@ -54,19 +54,10 @@ void saveSheet(QWidget* parent, const SheetServices& services, const QImage& she
 }
 
 void printSheet(QWidget* parent, const SheetServices& services, const QImage& sheet,
-                QSizeF paperMillimetres) {
-    if (!services.printer) {
+                const PrintPaper& paper, const char* title) {
+    if (!services.printing) {
         tell(parent, services, QStringLiteral("没有可用的打印服务，图片没有打印。"));
         return;
     }
-    switch (services.printer->printSheet(parent, sheet, paperMillimetres)) {
-    case PrintService::Result::Printed:
-        tell(parent, services, QStringLiteral("已送往打印机。"));
-        break;
-    case PrintService::Result::Failed:
-        tell(parent, services, QStringLiteral("打印没有完成：打印机无法开始打印。"));
-        break;
-    case PrintService::Result::Cancelled:
-        break;
-    }
+    services.printing->offer(parent, {sheet, paper, title});
 }

@@ -5,16 +5,18 @@
 #include <QString>
 #include <QStringView>
 
+#include "printing/print_paper.h"
+
 class FileDialogService;
 class MessageService;
-class PrintService;
+class PrintDesk;
 class QWidget;
 
 // The services a sheet window saves and prints through.
 struct SheetServices {
     MessageService* messages = nullptr;
     FileDialogService* fileDialogs = nullptr;
-    PrintService* printer = nullptr; // null: no printing on this system
+    PrintDesk* printing = nullptr; // null: no printing on this system
     // pzsz.ini: the windows open with the choices they were left with; empty: not kept.
     QString settingsPath;
 };
@@ -24,7 +26,6 @@ struct SheetServices {
 void saveSheet(QWidget* parent, const SheetServices& services, const QImage& sheet,
                QStringView namePrefix);
 
-// Prints the sheet at its size on paper of `paperMillimetres`; a "提示" message tells how it went
-// unless the operator cancelled.
+// Opens the print window for the sheet on its own paper (the sheet is made at that paper's size).
 void printSheet(QWidget* parent, const SheetServices& services, const QImage& sheet,
-                QSizeF paperMillimetres);
+                const PrintPaper& paper, const char* title);

@@ -20,7 +20,7 @@ StickerWindow::StickerWindow(std::vector<QImage> pictures, const SheetServices& 
     connect(ui_->按钮_保存, &QPushButton::clicked, this,
             [this] { saveSheet(this, services_, sheet_, u"Lumivex_大头贴"); });
     connect(ui_->按钮_打印, &QPushButton::clicked, this, [this] {
-        printSheet(this, services_, sheet_, stickerSheetLayout(layout()).paperMillimetres);
+        printSheet(this, services_, sheet_, fourBySixPaper(), "大头贴");
     });
     connect(ui_->按钮_关闭, &QPushButton::clicked, this, &QDialog::accept);
     refreshSheet();

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "app/capture/subject_controller.h"
+#include "app/printing/print_window.h"
 #include "app/sheets/id_photo_window.h"
 #include "app/sheets/sheet_controller.h"
 #include "app/sheets/sticker_window.h"
@@ -194,21 +195,43 @@ TEST_F(SheetWindowsTest, SavingWritesA300DpiJpegOrSaysWhyNot) {
     EXPECT_EQ(QImage(path + QStringLiteral(".jpg")).size(), QSize(1500, 1050));
 }
 
-TEST_F(SheetWindowsTest, PrintingSendsThePaperSizeAndReportsFailure) {
+// Prints from the sheet window through the print window (its paper fixed to the sheet's) and
+// waits for the scripted printer to have printed it; the page the printer got.
+QImage printFrom(QWidget& sheetWindow, TestPrinting& printing, const char* expectedPaper) {
+    QTest::mouseClick(named<QPushButton>(sheetWindow, "按钮_打印"), Qt::LeftButton);
+    auto* print = sheetWindow.findChild<PrintWindow*>();
+    EXPECT_NE(print, nullptr);
+    if (!print)
+        return {};
+    auto* paper = named<QComboBox>(*print, "组合框_纸张");
+    EXPECT_FALSE(paper->isEnabled()) << "a sheet keeps its paper";
+    EXPECT_EQ(paper->currentText().toStdString(), expectedPaper);
+    const std::size_t before = printing.queue.jobs().size();
+    QTest::mouseClick(named<QPushButton>(*print, "按钮_打印"), Qt::LeftButton);
+    EXPECT_TRUE(printing.queue.waitFor(
+        [&](const std::vector<PrintJob>& jobs) {
+            return jobs.size() == before + 1 && jobs.back().state == PrintJobState::Done;
+        },
+        std::chrono::seconds(10)));
+    std::lock_guard lock(printing.printer->mutex);
+    const std::vector<std::uint8_t>& jpeg = printing.printer->sent.back().jpeg;
+    return QImage::fromData(jpeg.data(), static_cast<int>(jpeg.size()), "JPEG");
+}
+
+TEST_F(SheetWindowsTest, SheetsPrintOnTheirOwnPaperEdgeToEdge) {
     open<IdPhotoWindow>("按钮_一寸照", [&](IdPhotoWindow& ids) {
+        const QImage fiveInch = printFrom(ids, printing, "3.5 x 5 英寸（9 x 13 厘米）");
+        EXPECT_EQ(fiveInch.size(), QSize(1050, 1500)) << "the 5 x 3.5 inch sheet, upright";
         named<QComboBox>(ids, "组合框_相纸")->setCurrentIndex(1);
-        QTest::mouseClick(named<QPushButton>(ids, "按钮_打印"), Qt::LeftButton);
-        ASSERT_EQ(printer.asked.size(), 1u);
-        EXPECT_EQ(printer.asked[0].paperMillimetres, QSizeF(6 * 25.4, 4 * 25.4)) << "6 x 4 inches";
-        EXPECT_EQ(printer.asked[0].sheet.size(), QSize(1800, 1200));
-        EXPECT_EQ(lastMessage(), QStringLiteral("已送往打印机。"));
-        printer.result = PrintService::Result::Failed;
-        QTest::mouseClick(named<QPushButton>(ids, "按钮_打印"), Qt::LeftButton);
-        EXPECT_EQ(lastMessage(), QStringLiteral("打印没有完成：打印机无法开始打印。"));
-        messages.shown.clear();
-        printer.result = PrintService::Result::Cancelled;
-        QTest::mouseClick(named<QPushButton>(ids, "按钮_打印"), Qt::LeftButton);
-        EXPECT_TRUE(messages.shown.empty());
+        const QImage sixInch = printFrom(ids, printing, "4 x 6 英寸（10 x 15 厘米）");
+        EXPECT_EQ(sixInch.size(), QSize(1200, 1800));
+        EXPECT_EQ(printing.printer->sent.back().media, "na_index-4x6_4x6in");
+    });
+    printing.printers.clear();
+    open<StickerWindow>("按钮_大头贴", [&](StickerWindow& stickers) {
+        QTest::mouseClick(named<QPushButton>(stickers, "按钮_打印"), Qt::LeftButton);
+        EXPECT_EQ(stickers.findChild<PrintWindow*>(), nullptr);
+        EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("没有找到打印机，照片没有打印。")));
     });
 }
 
@@ -223,10 +246,14 @@ TEST_F(SheetWindowsTest, TheStickerSheetShowsTheFinishedPicture) {
         ASSERT_EQ(stickers.sheet().size(), layout.sheet);
         // The finished picture's middle is the blue scene.
         EXPECT_EQ(stickers.sheet().pixelColor(layout.pictures[7].center()), toQColor(kBlue));
-        QTest::mouseClick(named<QPushButton>(stickers, "按钮_打印"), Qt::LeftButton);
-        ASSERT_EQ(printer.asked.size(), 1u);
-        EXPECT_NEAR(printer.asked[0].paperMillimetres.width(), 152.4, 0.01);
-        EXPECT_NEAR(printer.asked[0].paperMillimetres.height(), 101.6, 0.01);
+        // The sheet fills the 4 x 6 page, turned upright: its top-left corner at the top right.
+        const QImage page = printFrom(stickers, printing, "4 x 6 英寸（10 x 15 厘米）");
+        ASSERT_EQ(page.size(), QSize(1200, 1800));
+        const QColor corner = stickers.sheet().pixelColor(2, 2);
+        const QColor printed = page.pixelColor(1197, 2);
+        EXPECT_NEAR(printed.red(), corner.red(), 12);
+        EXPECT_NEAR(printed.green(), corner.green(), 12);
+        EXPECT_NEAR(printed.blue(), corner.blue(), 12);
     });
 }
 
