@@ -199,14 +199,15 @@ ipp_t* IppPrinter::printJobRequest(const PrintDocument& document, bool withMedia
     return request;
 }
 
-bool IppPrinter::supportsScalingNone() {
+std::optional<bool> IppPrinter::supportsScalingNone() const {
     ipp_t* request = newRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
     requestAttributes(request, {"print-scaling-supported"});
     const Reply reply = exchange(request);
-    if (!reply.ok())
-        return false;
+    if (!reply.answered)
+        return std::nullopt;
     const std::vector<std::string> values =
-        keywords(reply.response.get(), "print-scaling-supported", kMaxReasons);
+        reply.ok() ? keywords(reply.response.get(), "print-scaling-supported", kMaxReasons)
+                   : std::vector<std::string>{};
     return std::find(values.begin(), values.end(), "none") != values.end();
 }
 
@@ -215,7 +216,13 @@ std::optional<int> IppPrinter::submit(const PrintDocument& document, std::string
         error = kBadAddress + uri_;
         return std::nullopt;
     }
-    const bool noScaling = supportsScalingNone();
+    // Asking first also keeps a printer that is off from costing a second wait.
+    const std::optional<bool> scalingNone = supportsScalingNone();
+    if (!scalingNone) {
+        error = kNoAnswer;
+        return std::nullopt;
+    }
+    const bool noScaling = *scalingNone;
     const bool hasSize = document.widthHundredths > 0 && document.heightHundredths > 0;
     Reply reply = exchange(printJobRequest(document, hasSize, noScaling), &document.jpeg);
     // A printer that lists the paper by name but not this exact size refuses the collection;

@@ -41,7 +41,8 @@ private:
     // request is consumed.
     Reply exchange(ipp_t* request, const std::vector<std::uint8_t>* document = nullptr) const;
     ipp_t* printJobRequest(const PrintDocument& document, bool withMediaCol, bool noScaling) const;
-    bool supportsScalingNone();
+    // Whether print-scaling "none" is offered; nothing when the printer did not answer.
+    std::optional<bool> supportsScalingNone() const;
 
     std::string uri_;
     std::string host_;

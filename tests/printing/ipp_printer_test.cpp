@@ -116,6 +116,14 @@ TEST(IppPrinter, PrintsTheCopiesOnTheChosenPaperBorderless) {
         EXPECT_NE(media.find(margin), std::string::npos) << media;
 }
 
+TEST(IppPrinter, PrintsOverTls) {
+    START_PRINTER(printer);
+    IppPrinter connection(printer.secureUri());
+    const int job = submitted(connection, photo4x6(1));
+    EXPECT_EQ(waitForJob(connection, job, finished).state, PrinterJobState::Completed);
+    EXPECT_EQ(printer.pagesPrinted(), 1);
+}
+
 // The printer refuses a media-col whose size it does not list (the booth's 4x6 measured a little
 // differently); the paper's name then still gets the job printed on it.
 TEST(IppPrinter, FallsBackToThePaperNameWhenThePrinterRefusesTheSize) {
@@ -166,6 +174,10 @@ TEST(IppPrinter, PaperRunningOutAbortsTheJobAndTheNextWaitsForPaper) {
     const PrinterStatus waiting = connection.status();
     EXPECT_TRUE(contains(waiting.reasons, "media-empty-warning"));
     EXPECT_EQ(connection.jobStatus(second).state, PrinterJobState::Processing);
+    // It takes one job at a time and turns the next away as busy.
+    std::string error;
+    EXPECT_FALSE(connection.submit(photo4x6(1), error));
+    EXPECT_NE(error.find("正忙"), std::string::npos) << error;
 
     printer.setPaper(TestPrinter::kUnlimited);
     EXPECT_EQ(waitForJob(connection, second, finished).state, PrinterJobState::Completed);

@@ -231,6 +231,7 @@ int TestPrinter::closedPort() {
 void TestPrinter::writeFiles() {
     fs::create_directories(root_ / "out");
     fs::create_directories(root_ / "spool");
+    fs::create_directories(root_ / "keys");
     writeFile(root_ / "printer.conf", kAttributes);
     writeFile(root_ / "bus.conf", withRoot(kBusConfig, root_));
     writeFile(root_ / "print.sh", withRoot(kScript, root_));
@@ -263,9 +264,9 @@ bool TestPrinter::startBus() {
 bool TestPrinter::startPrinter() {
     port_ = closedPort();
     printer_ = spawn({findProgram("ippeveprinter"), "-p", std::to_string(port_), "-n", "localhost",
-                      "-r", "off", "-k", "-d", (root_ / "spool").string(), "-a",
-                      (root_ / "printer.conf").string(), "-c", (root_ / "print.sh").string(),
-                      "Lumivex Test Printer"},
+                      "-r", "off", "-k", "-d", (root_ / "spool").string(), "-K",
+                      (root_ / "keys").string(), "-a", (root_ / "printer.conf").string(), "-c",
+                      (root_ / "print.sh").string(), "Lumivex Test Printer"},
                      root_ / "printer.log", "DBUS_SYSTEM_BUS_ADDRESS=" + busAddress_);
     if (!printer_)
         problem_ = "ippeveprinter could not be run";
@@ -294,6 +295,10 @@ std::string TestPrinter::logTail() const {
 
 std::string TestPrinter::uri() const {
     return "ipp://localhost:" + std::to_string(port_) + "/ipp/print";
+}
+
+std::string TestPrinter::secureUri() const {
+    return "ipps://localhost:" + std::to_string(port_) + "/ipp/print";
 }
 
 std::vector<fs::path> TestPrinter::documents() const {

@@ -8,13 +8,13 @@
 #include <sys/types.h>
 
 // A real IPP printer for the tests: CUPS's `ippeveprinter` on a free port of 127.0.0.1, serving
-// ipp://localhost:PORT/ipp/print, with a 4x6 photo printer's papers (na_index-4x6_4x6in,
-// iso_a4_210x297mm, na_letter_8.5x11in, borderless 4x6) and print-scaling "none" among its choices.
-// It "prints" through a shell script of ours instead of ippeveprinter's own, which would sleep
-// seconds per job: the script copies each document to out/job-ID.jpg, writes the job's
-// environment (IPP_*, CONTENT_TYPE) to out/job-ID.env and appends one line per printed page to the
-// pages file, each page taken from the paper counter (setPaper). When the paper runs out mid-job
-// it reports the pages printed so far and the paper missing, and fails.
+// ipp://localhost:PORT/ipp/print (and ipps:// on the same port), with a 4x6 photo printer's papers
+// (na_index-4x6_4x6in, iso_a4_210x297mm, na_letter_8.5x11in, borderless 4x6) and print-scaling
+// "none" among its choices. It "prints" through a shell script of ours instead of ippeveprinter's
+// own, which would sleep seconds per job: the script copies each document to out/job-ID.jpg, writes
+// the job's environment (IPP_*, CONTENT_TYPE) to out/job-ID.env and appends one line per printed
+// page to the pages file, each page taken from the paper counter (setPaper). When the paper runs
+// out mid-job it reports the pages printed so far and the paper missing, and fails.
 //
 // How ippeveprinter 2.4 treats that, as seen here:
 // - ATTR: job-impressions-completed=N lines from the script become the job's
@@ -28,6 +28,10 @@
 //   adds media-needed (printer-state processing, reasons media-empty-warning,
 //   media-needed-warning) until paper is loaded through its web page (/media, which setPaper and
 //   setTrayLevel use), then it prints within a second.
+// - It takes one job at a time: a Print-Job while another job is pending or printing (also one
+//   waiting for paper) is refused with server-error-busy ("Currently printing another job.").
+// - Cancel-Job on a job waiting for paper succeeds, but ippeveprinter still runs the print
+//   command once paper is loaded and then reports the job "canceled".
 // - A job with media-col reaches the script as IPP_MEDIA_COL={media-size={x-dimension=10160
 //   y-dimension=15240} media-bottom-margin=0 ...}, one with the media keyword as IPP_MEDIA. A
 //   media-col whose size is not in media-size-supported is refused as a whole with
@@ -53,6 +57,8 @@ public:
     const std::string& problem() const { return problem_; }
 
     std::string uri() const;
+    // The same printer over TLS, with a self-signed certificate it makes in its temporary folder.
+    std::string secureUri() const;
     int port() const { return port_; }
     // The documents the printer was given, in the order it printed them.
     std::vector<std::filesystem::path> documents() const;
