@@ -180,8 +180,7 @@ IppPrinter::Reply IppPrinter::exchange(ipp_t* request,
     return reply;
 }
 
-ipp_t* IppPrinter::printJobRequest(const PrintDocument& document, bool withMediaCol,
-                                   bool noScaling) const {
+ipp_t* IppPrinter::printJobRequest(const PrintDocument& document, const JobOptions& options) const {
     ipp_t* request = newRequest(IPP_OP_PRINT_JOB);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr,
                  ippName(document.jobName).c_str());
@@ -189,26 +188,35 @@ ipp_t* IppPrinter::printJobRequest(const PrintDocument& document, bool withMedia
                  "image/jpeg");
     ippAddInteger(request, IPP_TAG_JOB, IPP_TAG_INTEGER, "copies",
                   std::clamp(document.copies, 1, kMaxCopies));
-    if (withMediaCol)
+    if (options.mediaCol)
         addMediaCol(request, document);
     else if (!document.media.empty())
         ippAddString(request, IPP_TAG_JOB, IPP_TAG_KEYWORD, "media", nullptr,
-                     document.media.c_str());
-    if (noScaling)
+                     ippName(document.media).c_str());
+    if (options.scalingNone)
         ippAddString(request, IPP_TAG_JOB, IPP_TAG_KEYWORD, "print-scaling", nullptr, "none");
     return request;
 }
 
-std::optional<bool> IppPrinter::supportsScalingNone() const {
+std::optional<IppPrinter::JobOptions> IppPrinter::jobOptions(const PrintDocument& document) const {
     ipp_t* request = newRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    requestAttributes(request, {"print-scaling-supported"});
+    requestAttributes(request, {"print-scaling-supported", "media-col-supported"});
     const Reply reply = exchange(request);
     if (!reply.answered)
         return std::nullopt;
-    const std::vector<std::string> values =
-        reply.ok() ? keywords(reply.response.get(), "print-scaling-supported", kMaxReasons)
-                   : std::vector<std::string>{};
-    return std::find(values.begin(), values.end(), "none") != values.end();
+    auto offers = [&](const char* attribute, const char* value) {
+        if (!reply.ok())
+            return false;
+        const std::vector<std::string> values =
+            keywords(reply.response.get(), attribute, kMaxReasons);
+        return std::find(values.begin(), values.end(), value) != values.end();
+    };
+    const bool hasSize = document.widthHundredths > 0 && document.heightHundredths > 0;
+    JobOptions options;
+    options.mediaCol =
+        hasSize && (document.media.empty() || offers("media-col-supported", "media-size"));
+    options.scalingNone = offers("print-scaling-supported", "none");
+    return options;
 }
 
 std::optional<int> IppPrinter::submit(const PrintDocument& document, std::string& error) {
@@ -217,19 +225,19 @@ std::optional<int> IppPrinter::submit(const PrintDocument& document, std::string
         return std::nullopt;
     }
     // Asking first also keeps a printer that is off from costing a second wait.
-    const std::optional<bool> scalingNone = supportsScalingNone();
-    if (!scalingNone) {
+    std::optional<JobOptions> options = jobOptions(document);
+    if (!options) {
         error = kNoAnswer;
         return std::nullopt;
     }
-    const bool noScaling = *scalingNone;
-    const bool hasSize = document.widthHundredths > 0 && document.heightHundredths > 0;
-    Reply reply = exchange(printJobRequest(document, hasSize, noScaling), &document.jpeg);
+    Reply reply = exchange(printJobRequest(document, *options), &document.jpeg);
     // A printer that lists the paper by name but not this exact size refuses the collection;
     // the name alone then lets it pick its own sheet.
-    if (hasSize && !document.media.empty() && reply.answered &&
-        reply.status == IPP_STATUS_ERROR_ATTRIBUTES_OR_VALUES)
-        reply = exchange(printJobRequest(document, false, noScaling), &document.jpeg);
+    if (options->mediaCol && !document.media.empty() && reply.answered &&
+        reply.status == IPP_STATUS_ERROR_ATTRIBUTES_OR_VALUES) {
+        options->mediaCol = false;
+        reply = exchange(printJobRequest(document, *options), &document.jpeg);
+    }
     if (!reply.ok()) {
         if (reply.answered && reply.status == IPP_STATUS_ERROR_BUSY)
             error = kBusy;

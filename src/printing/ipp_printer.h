@@ -40,9 +40,15 @@ private:
     // Sends the request (and the document, when given) and takes the printer's answer; the
     // request is consumed.
     Reply exchange(ipp_t* request, const std::vector<std::uint8_t>* document = nullptr) const;
-    ipp_t* printJobRequest(const PrintDocument& document, bool withMediaCol, bool noScaling) const;
-    // Whether print-scaling "none" is offered; nothing when the printer did not answer.
-    std::optional<bool> supportsScalingNone() const;
+    // How a job is put to this printer: the paper as a size (media-col) or by name, and whether
+    // to ask for no scaling.
+    struct JobOptions {
+        bool mediaCol = false;
+        bool scalingNone = false;
+    };
+    // What the printer offers for the document; nothing when it did not answer.
+    std::optional<JobOptions> jobOptions(const PrintDocument& document) const;
+    ipp_t* printJobRequest(const PrintDocument& document, const JobOptions& options) const;
 
     std::string uri_;
     std::string host_;

@@ -18,8 +18,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-#define START_PRINTER(printer)                                                                     \
-    TestPrinter printer;                                                                           \
+#define START_PRINTER(printer, ...)                                                                \
+    TestPrinter printer{__VA_ARGS__};                                                              \
     if (!TestPrinter::available())                                                                 \
         GTEST_SKIP() << printer.problem();                                                         \
     ASSERT_TRUE(printer.running()) << printer.problem()
@@ -138,6 +138,22 @@ TEST(IppPrinter, FallsBackToThePaperNameWhenThePrinterRefusesTheSize) {
     auto environment = printer.jobEnvironment(job);
     EXPECT_EQ(environment["IPP_MEDIA"], "na_index-4x6_4x6in");
     EXPECT_EQ(environment.count("IPP_MEDIA_COL"), 0u);
+}
+
+TEST(IppPrinter, OnAnOfficePrinterAsksForNoScalingOnlyIfOffered) {
+    START_PRINTER(printer, TestPrinter::Kind::Office);
+    IppPrinter connection(printer.uri());
+    PrintDocument document = photo4x6(1);
+    document.media = "na_letter_8.5x11in";
+    document.widthHundredths = 21590;
+    document.heightHundredths = 27940;
+    const int job = submitted(connection, document);
+
+    EXPECT_EQ(waitForJob(connection, job, finished).state, PrinterJobState::Completed);
+    auto environment = printer.jobEnvironment(job);
+    EXPECT_NE(environment["IPP_MEDIA_COL"].find("x-dimension=21590 y-dimension=27940"),
+              std::string::npos);
+    EXPECT_EQ(environment.count("IPP_PRINT_SCALING"), 0u);
 }
 
 TEST(IppPrinter, SaysWhatTheRunningPrinterOffers) {

@@ -184,7 +184,7 @@ bool answers(int port) {
 
 } // namespace
 
-TestPrinter::TestPrinter() {
+TestPrinter::TestPrinter(Kind kind) : kind_(kind) {
     if (!available()) {
         problem_ = "ippeveprinter or dbus-daemon is not installed (scripts/install-deps.sh)";
         return;
@@ -263,11 +263,26 @@ bool TestPrinter::startBus() {
 
 bool TestPrinter::startPrinter() {
     port_ = closedPort();
-    printer_ = spawn({findProgram("ippeveprinter"), "-p", std::to_string(port_), "-n", "localhost",
-                      "-r", "off", "-k", "-d", (root_ / "spool").string(), "-K",
-                      (root_ / "keys").string(), "-a", (root_ / "printer.conf").string(), "-c",
-                      (root_ / "print.sh").string(), "Lumivex Test Printer"},
-                     root_ / "printer.log", "DBUS_SYSTEM_BUS_ADDRESS=" + busAddress_);
+    std::vector<std::string> arguments{findProgram("ippeveprinter"),
+                                       "-p",
+                                       std::to_string(port_),
+                                       "-n",
+                                       "localhost",
+                                       "-r",
+                                       "off",
+                                       "-k",
+                                       "-d",
+                                       (root_ / "spool").string(),
+                                       "-K",
+                                       (root_ / "keys").string(),
+                                       "-c",
+                                       (root_ / "print.sh").string()};
+    if (kind_ == Kind::Photo)
+        arguments.insert(arguments.end(), {"-a", (root_ / "printer.conf").string()});
+    else
+        arguments.insert(arguments.end(), {"-f", "image/jpeg,image/pwg-raster"});
+    arguments.push_back("Lumivex Test Printer");
+    printer_ = spawn(arguments, root_ / "printer.log", "DBUS_SYSTEM_BUS_ADDRESS=" + busAddress_);
     if (!printer_)
         problem_ = "ippeveprinter could not be run";
     return printer_ > 0;

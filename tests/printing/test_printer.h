@@ -42,7 +42,11 @@ class TestPrinter {
 public:
     static constexpr int kUnlimited = -1;
 
-    TestPrinter();
+    // Photo: the 4x6 photo printer above. Office: ippeveprinter's own office printer (Letter,
+    // Legal, A4 and envelopes with margins, no print-scaling), taking JPEG.
+    enum class Kind { Photo, Office };
+
+    explicit TestPrinter(Kind kind = Kind::Photo);
     ~TestPrinter();
     TestPrinter(const TestPrinter&) = delete;
     TestPrinter& operator=(const TestPrinter&) = delete;
@@ -82,6 +86,7 @@ private:
     void writeFiles();
     std::string logTail() const;
 
+    Kind kind_;
     std::filesystem::path root_;
     std::string busAddress_;
     pid_t bus_ = 0;
