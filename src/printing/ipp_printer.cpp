@@ -19,6 +19,7 @@ constexpr std::size_t kMaxName = 255; // octets in an IPP name
 const char kNoAnswer[] = "打印机没有回应，请检查它是否开着、网线或无线是否连好";
 // Some printers take one job at a time and turn the next away until the first is done.
 const char kBusy[] = "打印机正忙，还在打印上一份，稍后再送";
+const char kLoginWanted[] = "打印机要求登录，请在打印机的设置里允许不登录打印";
 const char kBadAddress[] = "打印机地址无效：";
 
 struct IppDeleter {
@@ -177,6 +178,15 @@ IppPrinter::Reply IppPrinter::exchange(ipp_t* request,
     reply.answered = reply.response != nullptr;
     reply.status = reply.response ? ippGetStatusCode(reply.response.get()) : cupsLastError();
     reply.message = reply.answered ? boundedText(cupsLastErrorString()) : kNoAnswer;
+    // A printer that wants a login answers 401, and libcups, given no password, gives up.
+    const ipp_status_t last = cupsLastError();
+    if (!reply.answered &&
+        (last == IPP_STATUS_ERROR_NOT_AUTHENTICATED || last == IPP_STATUS_ERROR_FORBIDDEN ||
+         last == IPP_STATUS_ERROR_NOT_AUTHORIZED)) {
+        reply.answered = true;
+        reply.status = IPP_STATUS_ERROR_NOT_AUTHORIZED;
+        reply.message = kLoginWanted;
+    }
     return reply;
 }
 

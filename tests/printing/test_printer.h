@@ -22,14 +22,14 @@
 //   (job-state-reasons aborted-by-system, job-state-message "Job aborted.").
 // - STATE: +media-empty-error sets media-empty among the printer-state-reasons and it stays after
 //   the job. The printer names the suffix after its own state, not after the script: "-report"
-//   while idle, "-warning" while processing ("-error" only when stopped, which it never is: it has
-//   no Pause-Printer or Resume-Printer).
+//   while idle, "-warning" while processing (never "-error" here: it has no Pause-Printer or
+//   Resume-Printer and is never stopped).
 // - While media-empty is set, a new job does not start: it stays "processing" and the printer
 //   adds media-needed (printer-state processing, reasons media-empty-warning,
 //   media-needed-warning) until paper is loaded through its web page (/media, which setPaper and
 //   setTrayLevel use), then it prints within a second.
-// - It takes one job at a time: a Print-Job while another job is pending or printing (also one
-//   waiting for paper) is refused with server-error-busy ("Currently printing another job.").
+// - It takes one job at a time: a Print-Job while another job is unfinished (printing or waiting
+//   for paper) is refused with server-error-busy ("Currently printing another job.").
 // - Cancel-Job on a job waiting for paper succeeds, but ippeveprinter still runs the print
 //   command once paper is loaded and then reports the job "canceled".
 // - A job with media-col reaches the script as IPP_MEDIA_COL={media-size={x-dimension=10160
