@@ -124,7 +124,8 @@ struct IppPrinter::Reply {
     bool ok() const { return answered && status < IPP_STATUS_REDIRECTION_OTHER_SITE; }
 };
 
-IppPrinter::IppPrinter(std::string uri) : uri_(std::move(uri)) {
+IppPrinter::IppPrinter(std::string uri, double replySeconds)
+    : uri_(std::move(uri)), replySeconds_(replySeconds) {
     char scheme[32], user[256], host[256], resource[1024];
     int port = 0;
     if (uri_.size() >= 1024 ||
@@ -164,7 +165,7 @@ IppPrinter::Reply IppPrinter::exchange(ipp_t* request,
         reply.message = kNoAnswer;
         return reply;
     }
-    httpSetTimeout(http.get(), kReplySeconds, giveUp, nullptr);
+    httpSetTimeout(http.get(), replySeconds_, giveUp, nullptr);
 
     // The length libcups wants is the whole body: the request and the document after it.
     const std::size_t documentLength = document ? document->size() : 0;

@@ -21,7 +21,7 @@ public:
     static constexpr int kConnectMilliseconds = 5000;
     static constexpr double kReplySeconds = 15.0;
 
-    explicit IppPrinter(std::string uri);
+    explicit IppPrinter(std::string uri, double replySeconds = kReplySeconds);
 
     std::optional<int> submit(const PrintDocument& document, std::string& error) override;
     PrinterJobStatus jobStatus(int jobId) override;
@@ -55,6 +55,7 @@ private:
     std::string resource_;
     int port_ = 0;
     bool encrypted_ = false;
+    double replySeconds_;
 };
 
 // A connection to the printer at `uri`, never null: an address that is not ipp:// or ipps:// gives

@@ -7,6 +7,11 @@
 #include <iterator>
 #include <thread>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QBuffer>
 #include <QImage>
 
@@ -230,6 +235,29 @@ TEST(IppPrinter, APrinterThatIsOffFailsEveryCallQuickly) {
     EXPECT_FALSE(connection.resume());
     EXPECT_TRUE(connection.mediaSupported().empty());
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(10));
+}
+
+// A printer that takes the connection and then says nothing (hung) costs one reply timeout per
+// call, not a wait without end.
+TEST(IppPrinter, APrinterThatHangsIsGivenUpOn) {
+    const int listening = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listening, 4), 0);
+    ASSERT_EQ(getsockname(listening, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    IppPrinter connection(
+        "ipp://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/ipp/print", 0.5);
+
+    const auto start = Clock::now();
+    EXPECT_FALSE(connection.status().reachable);
+    std::string error;
+    EXPECT_FALSE(connection.submit(photo4x6(1), error));
+    EXPECT_NE(error.find("没有回应"), std::string::npos) << error;
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(10));
+    close(listening);
 }
 
 TEST(IppPrinter, RefusesAnAddressThatIsNotIpp) {
