@@ -5,7 +5,8 @@
 # --fuzz also installs clang 14 with its libFuzzer and sanitizer runtimes and the symbolizer, for
 # scripts/fuzz.sh; the plain build and the tests do not need them. --peers installs FFmpeg and
 # GStreamer's tools for tools/matte_quality/run_peers.sh. The tests build their matte portraits
-# from python3-skimage's sample photos.
+# from python3-skimage's sample photos. The printing tests print to CUPS's ippeveprinter
+# (cups-ipp-utils), which needs a D-Bus daemon to start even with advertising off.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/scripts/lib/steps.sh"
@@ -21,6 +22,7 @@ packages=(
     libsqlite3-dev libsodium-dev libminizip-dev
     libcups2-dev cups-ipp-utils
     python3-skimage
+    libcups2-dev cups-ipp-utils dbus-daemon
 )
 for option in "$@"; do
     case "$option" in
