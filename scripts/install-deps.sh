@@ -20,7 +20,6 @@ packages=(
     libexif-dev
     fonts-wqy-microhei
     libsqlite3-dev libsodium-dev libminizip-dev
-    libcups2-dev cups-ipp-utils
     python3-skimage
     libcups2-dev cups-ipp-utils dbus-daemon
 )

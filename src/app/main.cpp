@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     // The print queue outlives the window: its pages and journal live in the run directory.
     PrintQueue printQueue(QDir(runDirectory).filePath(QStringLiteral("dyrw")), connectToPrinter);
     PrintDesk printDesk(printQueue, systemPrinters, connectToPrinter, messages,
-                        QDir(runDirectory).filePath(BoothSettings::kFileName));
+                        QDir(runDirectory).filePath(QString::fromUtf16(BoothSettings::kFileName)));
     MainWindow window(AppEnvironment{runDirectory, &messages, &fileDialogs, &desktop, &camera,
                                      &printDesk, &workingFolder});
     QObject::connect(&window, &MainWindow::exitRequested, &app, &QCoreApplication::exit);

@@ -8,7 +8,7 @@
 #include "imaging/codecs/jpeg_decoder.h"
 #include "printing/print_queue.h"
 #include "printing/printer_reasons.h"
-#include "support/scripted_printer.h"
+#include "scripted_printer.h"
 
 using namespace std::chrono_literals;
 
