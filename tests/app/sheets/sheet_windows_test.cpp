@@ -198,6 +198,7 @@ TEST_F(SheetWindowsTest, SavingWritesA300DpiJpegOrSaysWhyNot) {
 // Prints from the sheet window through the print window (its paper fixed to the sheet's) and
 // waits for the scripted printer to have printed it; the page the printer got.
 QImage printFrom(QWidget& sheetWindow, TestPrinting& printing, const char* expectedPaper) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // print windows closed
     QTest::mouseClick(named<QPushButton>(sheetWindow, "按钮_打印"), Qt::LeftButton);
     auto* print = sheetWindow.findChild<PrintWindow*>();
     EXPECT_NE(print, nullptr);
