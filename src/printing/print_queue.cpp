@@ -71,7 +71,8 @@ int PrintQueue::add(PrintRequest request) {
     jobs_.push_back(job);
     unlaid_.emplace(job.id, std::move(request));
     startWorker(job.printer);
-    changed(lock);
+    // The journal takes the job once its page is laid out; the caller's thread writes nothing.
+    told(lock);
     wake_.notify_all();
     return job.id;
 }
@@ -395,9 +396,14 @@ QString PrintQueue::pagePath(int id) const {
 // Called with the lock held after every change: the journal follows, waiters and the listener
 // hear of it (the listener must not call the queue back on this thread).
 void PrintQueue::changed(std::unique_lock<std::mutex>& lock) {
-    (void)lock;
     dropOldFinished();
     saveJournal();
+    told(lock);
+}
+
+// Waiters and the listener hear of a change; called with the lock held.
+void PrintQueue::told(std::unique_lock<std::mutex>& lock) {
+    (void)lock;
     changedSignal_.notify_all();
     if (listener_)
         listener_();

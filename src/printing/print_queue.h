@@ -89,6 +89,7 @@ private:
     PrintJob* nextJobFor(const std::string& uri);
     QString pagePath(int id) const;
     void changed(std::unique_lock<std::mutex>& lock);
+    void told(std::unique_lock<std::mutex>& lock);
     void dropOldFinished();
     void saveJournal();
 

@@ -19,6 +19,7 @@ struct ScriptedPrinterState {
     std::vector<PrinterJobStatus> jobs;
     int pagesPrinted = 0;
     int resumes = 0;
+    std::vector<std::string> media; // what mediaSupported answers
 
     void setPaper(int sheets) {
         std::lock_guard lock(mutex);
@@ -70,7 +71,10 @@ public:
         ++state_->resumes;
         return true;
     }
-    std::vector<std::string> mediaSupported() override { return {}; }
+    std::vector<std::string> mediaSupported() override {
+        std::lock_guard lock(state_->mutex);
+        return state_->media;
+    }
 
 private:
     std::shared_ptr<ScriptedPrinterState> state_;
