@@ -327,6 +327,8 @@ void PrintQueue::follow(Printer& printer, PrinterConnection& connection, int id)
             job->printerJobId = 0;
             QFile::remove(pagePath(id));
             changed(lock);
+            lock.unlock();
+            checkPrinter(printer, connection); // what it said while printing may be over
             return;
         case PrinterJobState::Cancelled:
         case PrinterJobState::Aborted:

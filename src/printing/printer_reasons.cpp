@@ -59,7 +59,7 @@ bool reasonsBlockPrinting(const std::vector<std::string>& reasons) {
 std::string reasonsInChinese(const std::vector<std::string>& reasons) {
     std::vector<std::string> texts;
     for (const std::string& reason : reasons) {
-        if (!blocks(reason))
+        if (!blocks(reason) && !meaningOf(reason))
             continue;
         const Meaning* meaning = meaningOf(reason);
         std::string text = meaning ? std::string(meaning->text)

@@ -10,6 +10,8 @@ inline constexpr const char* kUnreachableReason = "offline-report";
 // reason that stops printing (out of paper, ribbon, jammed, offline, paused, any "-error").
 bool reasonsBlockPrinting(const std::vector<std::string>& reasons);
 
-// The reasons as the operator reads them ("缺纸、卡纸"); warnings and reports that do not stop
-// printing are left out. Empty when nothing stops the printer.
+// The reasons as the operator reads them ("缺纸、卡纸"): the known troubles whatever their
+// suffix (a CUPS queue reports a job waiting for paper as media-empty-warning) and any other
+// "-error"; warnings of other things (media-low, marker-supply-low) are left out. Empty when
+// nothing troubles the printer.
 std::string reasonsInChinese(const std::vector<std::string>& reasons);

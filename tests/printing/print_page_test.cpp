@@ -92,12 +92,16 @@ TEST(PrinterReasonsTest, StoppingReasonsAreReadInChinese) {
         const char* text;
         bool blocks;
     };
-    for (const Case& c : {Case{{}, "", false}, Case{{"media-empty-error"}, "缺纸", true},
-                          Case{{"media-needed", "media-jam-error"}, "缺纸、卡纸", true},
-                          Case{{"marker-supply-empty-error"}, "缺色带", true},
-                          Case{{"offline-report"}, "脱机", true}, Case{{"paused"}, "已暂停", true},
-                          Case{{"media-low-warning", "marker-supply-low-warning"}, "", false},
-                          Case{{"fuser-over-temp-error"}, "打印机故障（fuser-over-temp）", true}}) {
+    for (const Case& c :
+         {Case{{}, "", false}, Case{{"media-empty-error"}, "缺纸", true},
+          Case{{"media-needed", "media-jam-error"}, "缺纸、卡纸", true},
+          Case{{"marker-supply-empty-error"}, "缺色带", true},
+          Case{{"offline-report"}, "脱机", true}, Case{{"paused"}, "已暂停", true},
+          Case{{"media-low-warning", "marker-supply-low-warning"}, "", false},
+          Case{{"media-empty-warning", "media-needed-warning", "cups-waiting-for-job-completed"},
+               "缺纸",
+               false},
+          Case{{"fuser-over-temp-error"}, "打印机故障（fuser-over-temp）", true}}) {
         EXPECT_EQ(reasonsInChinese(c.reasons), c.text);
         EXPECT_EQ(reasonsBlockPrinting(c.reasons), c.blocks) << c.text;
     }

@@ -50,9 +50,9 @@ QString printJobLine(const PrintJob& job) {
 }
 
 QString printerProblemText(const PrinterSituation& printer) {
-    if (!printer.paused)
-        return {};
     const std::string reasons = reasonsInChinese(printer.reasons);
+    if (!printer.paused && reasons.empty())
+        return {};
     return QStringLiteral("%1：%2").arg(text(printer.printer.name),
                                         reasons.empty() ? QStringLiteral("已暂停") : text(reasons));
 }
