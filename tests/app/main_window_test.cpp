@@ -1,13 +1,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
-#include <QSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 
@@ -27,6 +27,16 @@ void click(QWidget& window, const char* button) {
     auto* found = control<QPushButton>(window, button);
     ASSERT_NE(found, nullptr) << button;
     QTest::mouseClick(found, Qt::LeftButton);
+}
+
+// Loads an 800 x 600 photo saved at `path` through 加载: a red person on a green backdrop.
+void loadPerson(QWidget& window, RecordingFileDialogService& dialogs, const QString& path) {
+    QImage photo(800, 600, QImage::Format_RGB32);
+    photo.fill(Qt::green);
+    QPainter(&photo).fillRect(200, 150, 400, 300, Qt::red);
+    ASSERT_TRUE(photo.save(path));
+    dialogs.chosen = path;
+    click(window, "按钮_加载");
 }
 
 // The key colour as every control that shows or holds it at start.
@@ -244,12 +254,7 @@ TEST_F(MainWindowTest, ALoadedPhotoIsSavedWithItsRecordAndEndsTheLivePicture) {
     cameraButton->setText(QStringLiteral("拍摄")); // as a running live picture leaves it
     control<QWidget>(*window, "视频设备")->show();
 
-    QImage photo(800, 600, QImage::Format_RGB32);
-    photo.fill(Qt::green);
-    QPainter(&photo).fillRect(200, 150, 400, 300, Qt::red);
-    fileDialogs.chosen = runFile(QStringLiteral("person.png"));
-    ASSERT_TRUE(photo.save(fileDialogs.chosen));
-    click(*window, "按钮_加载");
+    loadPerson(*window, fileDialogs, runFile(QStringLiteral("person.png")));
     EXPECT_EQ(cameraButton->text(), QStringLiteral("视频预览"));
     EXPECT_FALSE(control<QWidget>(*window, "视频设备")->isVisible());
 
@@ -270,12 +275,7 @@ TEST_F(MainWindowTest, ALoadedPhotoIsSavedWithItsRecordAndEndsTheLivePicture) {
 TEST_F(MainWindowTest, PrintSendsTheFinishedPictureAndThePanelFollowsThePrinter) {
     const auto window = start();
     window->show();
-    QImage photo(800, 600, QImage::Format_RGB32);
-    photo.fill(Qt::green);
-    QPainter(&photo).fillRect(200, 150, 400, 300, Qt::red);
-    fileDialogs.chosen = runFile(QStringLiteral("person.png"));
-    ASSERT_TRUE(photo.save(fileDialogs.chosen));
-    click(*window, "按钮_加载");
+    loadPerson(*window, fileDialogs, runFile(QStringLiteral("person.png")));
     auto* status = control<QLabel>(*window, "标签_打印状态");
     auto* resume = control<QPushButton>(*window, "按钮_继续打印");
     EXPECT_TRUE(status->text().isEmpty());
@@ -284,7 +284,8 @@ TEST_F(MainWindowTest, PrintSendsTheFinishedPictureAndThePanelFollowsThePrinter)
     click(*window, "按钮_打印");
     auto* print = window->findChild<QDialog*>(QStringLiteral("PrintWindow"));
     ASSERT_NE(print, nullptr);
-    EXPECT_EQ(control<QComboBox>(*print, "组合框_打印机")->currentText(), QStringLiteral("照相打印机"));
+    EXPECT_EQ(control<QComboBox>(*print, "组合框_打印机")->currentText(),
+              QStringLiteral("照相打印机"));
     control<QSpinBox>(*print, "数字框_份数")->setValue(2);
     click(*print, "按钮_打印");
     const auto settle = [&](const std::function<bool()>& condition) {
@@ -319,11 +320,7 @@ TEST_F(MainWindowTest, PrintSendsTheFinishedPictureAndThePanelFollowsThePrinter)
 
 TEST_F(MainWindowTest, PrintWithoutAPrinterSaysHowToAddOne) {
     const auto window = start();
-    QImage photo(400, 300, QImage::Format_RGB32);
-    photo.fill(Qt::green);
-    fileDialogs.chosen = runFile(QStringLiteral("person.png"));
-    ASSERT_TRUE(photo.save(fileDialogs.chosen));
-    click(*window, "按钮_加载");
+    loadPerson(*window, fileDialogs, runFile(QStringLiteral("person.png")));
     printing.printers.clear();
     messages.shown.clear();
     click(*window, "按钮_打印");

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include "eventually.h"
 #include "printing/ipp_printer.h"
 #include "printing/print_queue.h"
 #include "printing/printer_reasons.h"
@@ -45,16 +46,6 @@ protected:
                            10,
                            {"照相打印机", printer->uri()},
                            "照片"});
-    }
-
-    // Polls `condition` for up to ten seconds.
-    static bool eventually(const std::function<bool()>& condition) {
-        for (int tries = 0; tries < 200; ++tries) {
-            if (condition())
-                return true;
-            std::this_thread::sleep_for(50ms);
-        }
-        return false;
     }
 
     bool outOfPaper() const {

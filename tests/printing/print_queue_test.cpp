@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include "eventually.h"
 #include "imaging/codecs/jpeg_decoder.h"
 #include "printing/print_queue.h"
 #include "printing/printer_reasons.h"
@@ -37,16 +38,6 @@ protected:
     static bool allFinished(const std::vector<PrintJob>& jobs) {
         return std::all_of(jobs.begin(), jobs.end(),
                            [](const PrintJob& job) { return job.finished(); });
-    }
-
-    // Polls `condition` (which may call the queue, unlike waitFor's) for up to five seconds.
-    static bool eventually(const std::function<bool()>& condition) {
-        for (int tries = 0; tries < 1000; ++tries) {
-            if (condition())
-                return true;
-            std::this_thread::sleep_for(5ms);
-        }
-        return false;
     }
 
     static bool paused(const PrintQueue& queue) {
