@@ -134,6 +134,10 @@ int BoothSettings::printCopyCap() const {
     return stored >= 1 && stored <= kPrintCopyCapMost ? stored : kPrintCopyCapDefault;
 }
 
+bool BoothSettings::setPrintCopyCap(int copies) {
+    return file_.write(kPrintCopyCapKey, QString::number(copies));
+}
+
 BoothSettings::PrintChoices BoothSettings::printChoices() const {
     const QString fill = file_.read(kPrintFillKey);
     return {file_.read(kPrinterKey), file_.read(kPrintPaperKey),

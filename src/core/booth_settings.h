@@ -70,6 +70,7 @@ public:
 
     // `dyfs`: the most copies one print may ask for (1 to 99; 10 when missing or unreadable).
     int printCopyCap() const;
+    bool setPrintCopyCap(int copies);
     static constexpr int kPrintCopyCapDefault = 10;
     static constexpr int kPrintCopyCapMost = 99;
 

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 
 #include "capture/subject_file.h"
 #include "capture/video_source.h"
@@ -38,6 +39,7 @@ PictureSettings::PictureSettings(const PictureSettingsControls& controls,
     connect(controls_.finishedSize, &QComboBox::activated, this,
             &PictureSettings::chooseFinishedSize);
     connect(controls_.autoFraming, &QCheckBox::clicked, this, &PictureSettings::chooseAutoFraming);
+    connect(controls_.copyCap, &QSpinBox::valueChanged, this, &PictureSettings::chooseCopyCap);
     connect(controls_.shootPlate, &QPushButton::clicked, this, &PictureSettings::shootCleanPlate);
     connect(controls_.clearPlate, &QPushButton::clicked, this, &PictureSettings::clearCleanPlate);
 }
@@ -66,6 +68,8 @@ void PictureSettings::showStored() {
     controls_.finishedSize->setCurrentIndex(
         static_cast<int>(std::ranges::find(widths, settings.finishedWidth()) - std::begin(widths)));
     controls_.autoFraming->setChecked(settings.autoFraming());
+    const QSignalBlocker quiet(controls_.copyCap);
+    controls_.copyCap->setValue(settings.printCopyCap());
     showPlate();
 }
 
@@ -90,6 +94,13 @@ void PictureSettings::chooseFinishedSize(int index) {
 
 void PictureSettings::chooseAutoFraming(bool on) {
     if (!BoothSettings(settingsPath()).setAutoFraming(on)) {
+        tell(kWriteFailed);
+        showStored();
+    }
+}
+
+void PictureSettings::chooseCopyCap(int copies) {
+    if (!BoothSettings(settingsPath()).setPrintCopyCap(copies)) {
         tell(kWriteFailed);
         showStored();
     }

@@ -10,6 +10,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QSpinBox;
 class QWidget;
 
 // The settings window's group for how the finished picture is made.
@@ -21,9 +22,11 @@ struct PictureSettingsControls {
     QPushButton* clearPlate = nullptr; // 按钮_清除空背景
     QLabel* plateNote = nullptr;       // 透明标签_空背景
     QCheckBox* autoFraming = nullptr;  // 复选框_自动构图
+    QSpinBox* copyCap = nullptr;       // 数字框_份数上限
 };
 
-// 抠像方式 (`kxfs`), 成品尺寸 (`cpcc`) and 自动构图 (`zdgt`), stored in "pzsz.ini" as soon as they
+// 抠像方式 (`kxfs`), 成品尺寸 (`cpcc`), 自动构图 (`zdgt`) and the most copies one print may ask
+// for (`dyfs`), stored in "pzsz.ini" as soon as they
 // are chosen, and the clean plate: the operator's shot of the empty backdrop, kept as "kbj.png" in
 // the run directory. 拍摄空背景 takes the camera's latest frame when the camera has one, else a
 // photo of the empty backdrop chosen by the operator; an existing plate is replaced only when the
@@ -39,6 +42,7 @@ public:
     void chooseMatteMode(int index);
     void chooseFinishedSize(int index);
     void chooseAutoFraming(bool on);
+    void chooseCopyCap(int copies);
     void shootCleanPlate();
     void clearCleanPlate();
 

@@ -50,10 +50,11 @@ void SettingsWindow::buildSkinSettings() {
 
 void SettingsWindow::buildPictureSettings() {
     Ui::SettingsWindow& ui = *ui_;
-    pictures_ = new PictureSettings(
-        PictureSettingsControls{this, ui.组合框_抠像方式, ui.组合框_成品尺寸, ui.按钮_拍摄空背景,
-                                ui.按钮_清除空背景, ui.透明标签_空背景, ui.复选框_自动构图},
-        environment_, this);
+    pictures_ = new PictureSettings(PictureSettingsControls{this, ui.组合框_抠像方式,
+                                                            ui.组合框_成品尺寸, ui.按钮_拍摄空背景,
+                                                            ui.按钮_清除空背景, ui.透明标签_空背景,
+                                                            ui.复选框_自动构图, ui.数字框_份数上限},
+                                    environment_, this);
 }
 
 // Every way of closing ends here; never while a change is being written.

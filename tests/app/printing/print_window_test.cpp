@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -12,6 +13,7 @@
 
 #include "app/printing/print_jobs_window.h"
 #include "app/printing/print_window.h"
+#include "app/settings/picture_settings.h"
 #include "core/booth_settings.h"
 #include "platform/recording_services.h"
 #include "test_printing.h"
@@ -100,6 +102,26 @@ TEST_F(PrintWindowTest, TheChoicesAreKeptAndTheCopiesCapped) {
     again->reject();
     EXPECT_EQ(BoothSettings(settingsPath).printChoices().media, QStringLiteral("iso_a4_210x297mm"))
         << "a cancelled window keeps nothing";
+}
+
+TEST_F(PrintWindowTest, TheCopyCapIsChosenInTheSettingsWindow) {
+    const AppEnvironment environment{runDirectory.path(), &messages};
+    QComboBox matte, size;
+    QPushButton shoot, clear;
+    QLabel note;
+    QCheckBox framing;
+    QSpinBox cap;
+    PictureSettings settings({&parent, &matte, &size, &shoot, &clear, &note, &framing, &cap},
+                             environment, &parent);
+    settings.showStored();
+    EXPECT_EQ(cap.value(), 10);
+    EXPECT_FALSE(QFile::exists(settingsPath)) << "showing the settings writes nothing";
+    cap.setValue(4);
+    EXPECT_EQ(BoothSettings(settingsPath).printCopyCap(), 4);
+    PrintWindow* window = offer();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(named<QSpinBox>(*window, "数字框_份数")->maximum(), 4);
+    window->reject();
 }
 
 TEST_F(PrintWindowTest, TheJobsWindowListsTheQueueAndCancelsAWaitingJob) {
