@@ -29,6 +29,13 @@ void click(QWidget& window, const char* button) {
     QTest::mouseClick(found, Qt::LeftButton);
 }
 
+// Lets the window's events run until `condition` holds, for up to five seconds; whether it held.
+bool settle(const std::function<bool()>& condition) {
+    for (int tries = 0; tries < 500 && !condition(); ++tries)
+        QTest::qWait(10);
+    return condition();
+}
+
 // Loads an 800 x 600 photo saved at `path` through 加载: a red person on a green backdrop.
 void loadPerson(QWidget& window, RecordingFileDialogService& dialogs, const QString& path) {
     QImage photo(800, 600, QImage::Format_RGB32);
@@ -282,17 +289,14 @@ TEST_F(MainWindowTest, PrintSendsTheFinishedPictureAndThePanelFollowsThePrinter)
 
     printing.printer->setPaper(1);
     click(*window, "按钮_打印");
-    auto* print = window->findChild<QDialog*>(QStringLiteral("PrintWindow"));
-    ASSERT_NE(print, nullptr);
+    QDialog* print = nullptr;
+    ASSERT_TRUE(settle([&] {
+        return (print = window->findChild<QDialog*>(QStringLiteral("PrintWindow"))) != nullptr;
+    }));
     EXPECT_EQ(control<QComboBox>(*print, "组合框_打印机")->currentText(),
               QStringLiteral("照相打印机"));
     control<QSpinBox>(*print, "数字框_份数")->setValue(2);
     click(*print, "按钮_打印");
-    const auto settle = [&](const std::function<bool()>& condition) {
-        for (int tries = 0; tries < 500 && !condition(); ++tries)
-            QTest::qWait(10);
-        return condition();
-    };
     ASSERT_TRUE(settle([&] { return resume->isVisible(); }));
     EXPECT_EQ(status->text(), QStringLiteral("打印：照相打印机：缺纸 · 照片 1/2 等待"));
 
@@ -324,6 +328,7 @@ TEST_F(MainWindowTest, PrintWithoutAPrinterSaysHowToAddOne) {
     printing.printers.clear();
     messages.shown.clear();
     click(*window, "按钮_打印");
+    ASSERT_TRUE(settle([&] { return !messages.shown.empty(); })); // printers asked off-thread
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].title, QStringLiteral("提示"));
     EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("http://localhost:631")));

@@ -22,8 +22,26 @@ PrintDesk::PrintDesk(PrintQueue& queue, PrinterList printers, PrintQueue::Connec
     : QObject(parent), queue_(queue), printers_(std::move(printers)), connect_(std::move(connect)),
       messages_(messages), settingsPath_(std::move(settingsPath)) {}
 
+// The system is asked for its printers off the window's thread (a scheduler that does not answer
+// must not freeze the booth); the window opens when they are known. Offers made meanwhile are
+// the same click repeated and are let go.
 void PrintDesk::offer(QWidget* parent, PrintPicture picture) {
-    std::vector<PrinterEntry> printers = printers_();
+    if (asking_)
+        return;
+    asking_ = true;
+    auto* watcher = new QFutureWatcher<std::vector<PrinterEntry>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this,
+            [this, watcher, owner = QPointer<QWidget>(parent), picture = std::move(picture)] {
+                asking_ = false;
+                watcher->deleteLater();
+                if (owner)
+                    openWindow(owner, picture, watcher->result());
+            });
+    watcher->setFuture(QtConcurrent::run(printers_));
+}
+
+void PrintDesk::openWindow(QWidget* parent, const PrintPicture& picture,
+                           std::vector<PrinterEntry> printers) {
     if (printers.empty()) {
         messages_.information(parent, QStringLiteral("提示"), kNoPrinter);
         return;

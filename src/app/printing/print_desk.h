@@ -34,13 +34,15 @@ public:
     PrintDesk(PrintQueue& queue, PrinterList printers, PrintQueue::Connect connect,
               MessageService& messages, QString settingsPath, QObject* parent = nullptr);
 
-    // Opens the print window over `parent` without waiting for it; 打印 adds the picture to the
-    // queue.
+    // Opens the print window over `parent` once the system's printers are known, without
+    // waiting for either; 打印 adds the picture to the queue.
     void offer(QWidget* parent, PrintPicture picture);
 
     PrintQueue& queue() { return queue_; }
 
 private:
+    void openWindow(QWidget* parent, const PrintPicture& picture,
+                    std::vector<PrinterEntry> printers);
     void askForPapers(class PrintWindow* window, const std::string& uri);
     void keepChoices(const struct PrintChoice& chosen, bool paperChosen);
 
@@ -49,4 +51,5 @@ private:
     PrintQueue::Connect connect_;
     MessageService& messages_;
     QString settingsPath_;
+    bool asking_ = false; // the printers are being asked for
 };

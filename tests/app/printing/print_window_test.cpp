@@ -32,6 +32,7 @@ protected:
         QImage picture(800, 600, QImage::Format_RGB32);
         picture.fill(Qt::red);
         printing.desk.offer(&parent, {picture, std::nullopt, "照片"});
+        settle([&] { return parent.findChild<PrintWindow*>() != nullptr; });
         return parent.findChild<PrintWindow*>();
     }
 

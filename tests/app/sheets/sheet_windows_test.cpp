@@ -200,6 +200,8 @@ TEST_F(SheetWindowsTest, SavingWritesA300DpiJpegOrSaysWhyNot) {
 QImage printFrom(QWidget& sheetWindow, TestPrinting& printing, const char* expectedPaper) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // print windows closed
     QTest::mouseClick(named<QPushButton>(sheetWindow, "按钮_打印"), Qt::LeftButton);
+    for (int tries = 0; tries < 300 && !sheetWindow.findChild<PrintWindow*>(); ++tries)
+        QTest::qWait(10); // the printers are asked for off the window's thread
     auto* print = sheetWindow.findChild<PrintWindow*>();
     EXPECT_NE(print, nullptr);
     if (!print)
@@ -230,7 +232,10 @@ TEST_F(SheetWindowsTest, SheetsPrintOnTheirOwnPaperEdgeToEdge) {
     });
     printing.printers.clear();
     open<StickerWindow>("按钮_大头贴", [&](StickerWindow& stickers) {
+        messages.shown.clear();
         QTest::mouseClick(named<QPushButton>(stickers, "按钮_打印"), Qt::LeftButton);
+        for (int tries = 0; tries < 300 && messages.shown.empty(); ++tries)
+            QTest::qWait(10);
         EXPECT_EQ(stickers.findChild<PrintWindow*>(), nullptr);
         EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("没有找到打印机，照片没有打印。")));
     });
