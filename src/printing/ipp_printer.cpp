@@ -302,8 +302,9 @@ PrinterStatus IppPrinter::status() {
         return status;
     ipp_t* response = reply.response.get();
     status.reachable = true;
-    status.stopped = ippGetInteger(ippFindAttribute(response, "printer-state", IPP_TAG_ENUM), 0) ==
-                     IPP_PSTATE_STOPPED;
+    const int state = ippGetInteger(ippFindAttribute(response, "printer-state", IPP_TAG_ENUM), 0);
+    status.stopped = state == IPP_PSTATE_STOPPED;
+    status.busy = state == IPP_PSTATE_PROCESSING;
     if (ipp_attribute_t* accepting =
             ippFindAttribute(response, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN))
         status.acceptingJobs = ippGetBoolean(accepting, 0) != 0;

@@ -264,12 +264,17 @@ void PrintQueue::sendAndFollow(Printer& printer, PrinterConnection& connection, 
         sent = connection.submit(document, error);
     else
         error = "打印页丢失";
+    // A printer that is off, stopped, troubled or busy with another job is waited for; only a
+    // refusal it gives no reason for counts against the job.
+    const PrinterStatus after = sent ? PrinterStatus{} : connection.status();
+    const bool printerAway =
+        !after.reachable || after.stopped || after.busy || reasonsBlockPrinting(after.reasons);
     std::unique_lock lock(mutex_);
     PrintJob* job = jobById(id);
     if (!job)
         return;
     if (!sent) {
-        if (++job->attempts >= kMostAttempts) {
+        if (!printerAway && ++job->attempts >= kMostAttempts) {
             job->state = PrintJobState::Failed;
             job->failure = "打印机没有接受这张照片：" + error;
         }

@@ -23,6 +23,7 @@ struct PrintDocument {
 struct PrinterStatus {
     bool reachable = false; // false: it did not answer (off, unplugged, wrong address)
     bool stopped = false;   // printer-state "stopped": it prints nothing until resumed
+    bool busy = false;      // printer-state "processing": printing, maybe another's job
     bool acceptingJobs = true;
     std::vector<std::string> reasons; // printer-state-reasons without "none"
 };

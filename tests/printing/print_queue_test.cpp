@@ -151,6 +151,20 @@ TEST_F(PrintQueueTest, CancelledJobsAreNeverSentAndRefusedOnesFailWithTheReason)
     EXPECT_TRUE(printer->sent.empty());
 }
 
+TEST_F(PrintQueueTest, APrinterBusyWithAnotherJobIsWaitedForNotHeldAgainstTheJob) {
+    printer->busy = true;
+    auto queue = openQueue();
+    queue->add(request(1));
+    std::this_thread::sleep_for(200ms); // ten rechecks: far more refusals than a job is allowed
+    EXPECT_EQ(queue->jobs()[0].state, PrintJobState::Waiting);
+    {
+        std::lock_guard lock(printer->mutex);
+        printer->busy = false;
+    }
+    ASSERT_TRUE(queue->waitFor(allFinished, 5s));
+    EXPECT_EQ(queue->jobs()[0].state, PrintJobState::Done);
+}
+
 TEST_F(PrintQueueTest, ADamagedJournalStartsAnEmptyQueue) {
     QFile journal(QDir(folder.path()).filePath("dyrw.json"));
     ASSERT_TRUE(journal.open(QIODevice::WriteOnly));

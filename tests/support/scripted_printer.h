@@ -13,7 +13,8 @@ struct ScriptedPrinterState {
     std::mutex mutex;
     int paper = 1000;
     bool reachable = true;
-    int refusals = 0; // the next sends refused
+    int refusals = 0;  // the next sends refused
+    bool busy = false; // printing another's job: reported as such, sends refused
     std::vector<std::string> reasons;
     std::vector<PrintDocument> sent;
     std::vector<PrinterJobStatus> jobs;
@@ -34,6 +35,10 @@ public:
 
     std::optional<int> submit(const PrintDocument& document, std::string& error) override {
         std::lock_guard lock(state_->mutex);
+        if (state_->busy) {
+            error = "server-error-busy";
+            return std::nullopt;
+        }
         if (!state_->reachable || state_->refusals > 0) {
             state_->refusals = std::max(0, state_->refusals - 1);
             error = "client-error-document-format-not-supported";
@@ -63,8 +68,12 @@ public:
     bool cancel(int) override { return true; }
     PrinterStatus status() override {
         std::lock_guard lock(state_->mutex);
-        return {state_->reachable, false, true,
-                state_->reachable ? state_->reasons : std::vector<std::string>{}};
+        PrinterStatus status;
+        status.reachable = state_->reachable;
+        status.busy = state_->busy;
+        if (state_->reachable)
+            status.reasons = state_->reasons;
+        return status;
     }
     bool resume() override {
         std::lock_guard lock(state_->mutex);
