@@ -109,6 +109,15 @@ std::vector<PrintPaper> papersWithOffered(const std::vector<std::string>& offere
     return papers;
 }
 
+bool paperOffered(const std::vector<std::string>& offered, const PrintPaper& paper) {
+    for (const std::string& media : offered) {
+        const auto named = paperFromMediaName(media);
+        if (media == paper.media || (named && hasSize({*named}, paper)))
+            return true;
+    }
+    return false;
+}
+
 std::optional<PrintPaper> findPaper(const std::vector<PrintPaper>& papers,
                                     const std::string& media) {
     for (const PrintPaper& paper : papers)

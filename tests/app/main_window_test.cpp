@@ -297,8 +297,11 @@ TEST_F(MainWindowTest, PrintSendsTheFinishedPictureAndThePanelFollowsThePrinter)
               QStringLiteral("照相打印机"));
     control<QSpinBox>(*print, "数字框_份数")->setValue(2);
     click(*print, "按钮_打印");
-    ASSERT_TRUE(settle([&] { return resume->isVisible(); }));
-    EXPECT_EQ(status->text(), QStringLiteral("打印：照相打印机：缺纸 · 照片 1/2 等待"));
+    // The line passes through the job being cut short before it settles on the paused queue.
+    ASSERT_TRUE(settle([&] {
+        return status->text() == QStringLiteral("打印：照相打印机：缺纸 · 照片 1/2 等待");
+    })) << status->text().toStdString();
+    EXPECT_TRUE(resume->isVisible());
 
     printing.printer->setPaper(10);
     click(*window, "按钮_继续打印");

@@ -3,11 +3,14 @@
 #include <fstream>
 #include <iterator>
 
+#include <QDate>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
 
 #include "eventually.h"
+#include "imaging/sheets/id_photo_sheet.h"
+#include "imaging/sheets/sticker_sheet.h"
 #include "printing/ipp_printer.h"
 #include "printing/print_queue.h"
 #include "printing/printer_reasons.h"
@@ -113,6 +116,58 @@ TEST_F(PrintQueueOnIppPrinter, ContinuingBeforeTheRefillSendsTheRestToWaitForPap
     ASSERT_TRUE(queue->waitFor(done, 20s));
     EXPECT_EQ(printer->pagesPrinted(), 10);
     EXPECT_EQ(printer->documents().size(), 2u);
+}
+
+// The sheets come out of the printer (a 4 x 6 photo printer) on their own paper, unscaled: each
+// card or photo where the sheet's layout puts it, turned upright with the page.
+TEST_F(PrintQueueOnIppPrinter, SheetsComeOutOnTheirOwnPaper) {
+    QImage person(300, 400, QImage::Format_RGB32);
+    person.fill(QColor(30, 160, 40));
+    const QImage stickers = stickerSheet(StickerLayout::CutStrips, StickerFrame::Classic, {person},
+                                         QDate(2026, 12, 16));
+    const QImage ids = idPhotoSheet(IdPaper::SixInch, person.scaled(295, 413), person);
+    queue->add({stickers,
+                {},
+                {fourBySixPaper(), false, PageFit::Fill},
+                1,
+                {"照相打印机", printer->uri()},
+                "大头贴"});
+    queue->add({ids,
+                {},
+                {printPaperFor(IdPaper::SixInch), false, PageFit::Fill},
+                2,
+                {"照相打印机", printer->uri()},
+                "一寸照"});
+    ASSERT_TRUE(queue->waitFor(
+        [](const std::vector<PrintJob>& jobs) {
+            return jobs.size() == 2 && jobs[0].state == PrintJobState::Done &&
+                   jobs[1].state == PrintJobState::Done;
+        },
+        20s));
+    EXPECT_EQ(printer->pagesPrinted(), 3);
+    const auto documents = printer->documents();
+    ASSERT_EQ(documents.size(), 2u);
+
+    // An upright sheet lies on the page as it is; one lying across is turned a quarter
+    // clockwise, its point (x, y) landing at (H - 1 - y, x).
+    const auto expectSame = [](const QImage& sheet, const QImage& page, QPoint at) {
+        const QPoint landed =
+            sheet.size() == page.size() ? at : QPoint(sheet.height() - 1 - at.y(), at.x());
+        const QRgb printed = page.pixel(landed);
+        EXPECT_TRUE(near(printed, sheet.pixelColor(at))) << at.x() << "," << at.y();
+    };
+    const QImage stickerPage(QString::fromStdString(documents[0].string()));
+    ASSERT_EQ(stickerPage.size(), QSize(1200, 1800));
+    const StickerSheetLayout layout = stickerSheetLayout(StickerLayout::CutStrips);
+    for (const QRect& window : layout.pictures)
+        expectSame(stickers, stickerPage, window.center());
+    expectSame(stickers, stickerPage, layout.cards.front().topLeft() + QPoint(3, 3));
+
+    const QImage idPage(QString::fromStdString(documents[1].string()));
+    ASSERT_EQ(idPage.size(), QSize(1200, 1800));
+    for (const QRect& photo : idSheetLayout(IdPaper::SixInch).oneInch)
+        expectSame(ids, idPage, photo.center());
+    EXPECT_EQ(printer->jobEnvironment(2)["IPP_COPIES"], "2");
 }
 
 } // namespace

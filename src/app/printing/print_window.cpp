@@ -27,8 +27,9 @@ PrintWindow::PrintWindow(Setup setup, QWidget* parent)
         ui_->组合框_打印机->addItem(text(printer.name), text(printer.uri));
     ui_->数字框_份数->setMaximum(setup_.copyCap);
     showKeptChoices();
-    showCounts();
     connect(ui_->组合框_打印机, &QComboBox::currentIndexChanged, this, [this](int index) {
+        offered_.clear();
+        showNotes();
         if (index >= 0)
             emit printerChosen(setup_.printers[static_cast<std::size_t>(index)].uri);
     });
@@ -67,19 +68,28 @@ void PrintWindow::fillPapers(const std::vector<PrintPaper>& papers,
 }
 
 void PrintWindow::offerPapers(const std::string& uri, const std::vector<std::string>& media) {
-    if (setup_.fixedPaper || choice().printer.uri != uri)
+    if (choice().printer.uri != uri)
         return;
-    const std::string chosen = ui_->组合框_纸张->currentData().toString().toStdString();
-    fillPapers(papersWithOffered(media), chosen);
+    offered_ = media;
+    if (!setup_.fixedPaper) {
+        const std::string chosen = ui_->组合框_纸张->currentData().toString().toStdString();
+        fillPapers(papersWithOffered(media), chosen);
+    }
     refreshPreview();
 }
 
-void PrintWindow::showCounts() {
+// A paper the chosen printer did not name among its own is pointed out, then the pages printed
+// so far per paper.
+void PrintWindow::showNotes() {
     QStringList lines;
+    const std::optional<PrintPaper> paper = chosenPaper();
+    if (paper && !offered_.empty() && !paperOffered(offered_, *paper))
+        lines << QStringLiteral("所选打印机没有这种纸张，可能无法打印。\n");
+    if (!setup_.pagesPerPaper.empty())
+        lines << QStringLiteral("已打印");
     for (const auto& [paper, pages] : setup_.pagesPerPaper)
         lines << QStringLiteral("%1：%2 张").arg(text(paper)).arg(pages);
-    ui_->标签_已打印->setText(lines.isEmpty() ? QString()
-                                              : QStringLiteral("已打印\n") + lines.join(u'\n'));
+    ui_->标签_已打印->setText(lines.join(u'\n'));
 }
 
 std::optional<PrintPaper> PrintWindow::chosenPaper() const {
@@ -110,4 +120,5 @@ void PrintWindow::refreshPreview() {
     const int dpi = std::max(4, static_cast<int>(std::floor(std::min(room.width() / inchesWide,
                                                                      room.height() / inchesHigh))));
     ui_->标签_打印预览->setPixmap(QPixmap::fromImage(layOutPage(small_, layout, dpi)));
+    showNotes();
 }

@@ -52,7 +52,7 @@ signals:
 private:
     void fillPapers(const std::vector<PrintPaper>& papers, const std::string& chosenMedia);
     void showKeptChoices();
-    void showCounts();
+    void showNotes();
     void refreshPreview();
     std::optional<PrintPaper> chosenPaper() const;
 
@@ -60,4 +60,5 @@ private:
     Setup setup_;
     QImage small_; // the picture at preview size
     std::vector<PrintPaper> papers_;
+    std::vector<std::string> offered_; // the chosen printer's own papers, once it told them
 };

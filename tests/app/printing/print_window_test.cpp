@@ -57,6 +57,13 @@ TEST_F(PrintWindowTest, ThePrinterAddsItsPapersAndThePreviewShowsThePage) {
     ASSERT_TRUE(settle([&] { return papers->count() == 5; })) << papers->count();
     EXPECT_EQ(papers->itemText(4), QStringLiteral("letter（8.5 x 11 英寸）"));
     EXPECT_EQ(papers->currentText(), QStringLiteral("4 x 6 英寸（10 x 15 厘米）"));
+    // A paper the printer did not name is pointed out.
+    auto* notes = named<QLabel>(*window, "标签_已打印");
+    const QString warning = QStringLiteral("所选打印机没有这种纸张");
+    EXPECT_FALSE(notes->text().contains(warning));
+    papers->setCurrentIndex(2); // A6
+    EXPECT_TRUE(notes->text().contains(warning));
+    papers->setCurrentIndex(0);
 
     // The preview is the page upright: 4 x 6 paper is two thirds as wide as it is high, and with
     // a white border its corner is white while its middle is the picture.
