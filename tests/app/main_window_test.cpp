@@ -1,13 +1,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
-#include <QSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 
@@ -71,6 +71,8 @@ void expectKeyColourEverywhere(MainWindow& window, Colour expected) {
 }
 
 TEST_F(MainWindowTest, FirstStartWithoutSettingsIsBlackWithDefaultAdjustments) {
+    screenPicture = false; // nothing written before the start
+    autoFraming.reset();
     const auto window = start();
     expectKeyColourEverywhere(*window, kBlack);
     EXPECT_EQ(control<QLineEdit>(*window, "编辑框_容差调节")->text(), "85");
@@ -145,6 +147,8 @@ TEST_F(MainWindowTest, ShowsTheSplashWhileStartingAndClosesIt) {
 }
 
 TEST_F(MainWindowTest, ExitRequestsCodeZeroAndSavesNothing) {
+    screenPicture = false; // nothing written before the start
+    autoFraming.reset();
     {
         const auto window = start();
         QSignalSpy exits(window.get(), &MainWindow::exitRequested);
@@ -284,7 +288,8 @@ TEST_F(MainWindowTest, PrintSendsTheFinishedPictureAndThePanelFollowsThePrinter)
     click(*window, "按钮_打印");
     auto* print = window->findChild<QDialog*>(QStringLiteral("PrintWindow"));
     ASSERT_NE(print, nullptr);
-    EXPECT_EQ(control<QComboBox>(*print, "组合框_打印机")->currentText(), QStringLiteral("照相打印机"));
+    EXPECT_EQ(control<QComboBox>(*print, "组合框_打印机")->currentText(),
+              QStringLiteral("照相打印机"));
     control<QSpinBox>(*print, "数字框_份数")->setValue(2);
     click(*print, "按钮_打印");
     const auto settle = [&](const std::function<bool()>& condition) {

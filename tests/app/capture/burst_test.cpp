@@ -139,7 +139,7 @@ TEST_F(BurstTest, ATooShortIntervalIsTakenAsTheShortestAllowed) {
 TEST_F(BurstTest, ThePickedShotBecomesTheSubjectWithAFreshPlacement) {
     startBurstWindow("lpzs=4\nlpjg=300\n");
     connectEnd();
-    window->state().subject.setPlacement({5, 6, 7, 8});
+    moveRight();
     // Every shot sees a frame of its own width.
     QObject::connect(&burst(), &BurstController::shotSaved, [this](int number) {
         camera->deliverFrame(greenBackdropPhoto(320 + 40 * number, 240));
@@ -155,14 +155,12 @@ TEST_F(BurstTest, ThePickedShotBecomesTheSubjectWithAFreshPlacement) {
     ASSERT_FALSE(thumbnail.isNull());
     EXPECT_EQ(thumbnail.pixelColor(2, 2), toQColor(kBlue));
 
-    const SubjectState& subject = window->state().subject;
-    EXPECT_EQ(subject.subjectWidth, 320 + 40 * 2) << "the third shot";
-    EXPECT_EQ(subject.placement().offsetX, 0);
-    EXPECT_EQ(subject.placement().heightDelta, 0);
+    // The third shot, 400 wide, at a tenth of its size and unmoved.
+    EXPECT_TRUE(personDrawnAt({400, 240}, {180, 180, 40, 24}));
     ASSERT_EQ(saved.size(), 4);
     const QString picked = saved[2].second;
-    EXPECT_TRUE(QFile::exists(picked));
-    EXPECT_EQ(window->state().burstShots.size(), 4);
+    for (const auto& shot : saved)
+        EXPECT_TRUE(QFile::exists(shot.second)) << "every shot of the kept burst stays";
     EXPECT_EQ(ImageBytes(readWholeFile(picked)).width(), 400);
     EXPECT_EQ(canvas("画板4_预览").pointColour(181, 181), kBlue);
     EXPECT_TRUE(messages.shown.empty());
@@ -181,7 +179,9 @@ TEST_F(BurstTest, ALaterBurstNeverChangesTheShotsOfAnEarlierOne) {
         shotList(picker)->setCurrentRow(0);
         click(picker.findChild<QPushButton*>(QStringLiteral("按钮_确定")));
     });
-    const QStringList kept = window->state().burstShots;
+    QStringList kept;
+    for (const auto& shot : saved)
+        kept << shot.second;
     ASSERT_EQ(kept.size(), 2);
     std::vector<std::vector<std::uint8_t>> before;
     for (const QString& path : kept)
@@ -200,20 +200,22 @@ TEST_F(BurstTest, ALaterBurstNeverChangesTheShotsOfAnEarlierOne) {
         EXPECT_FALSE(QFile::exists(saved[i].second)) << "a cancelled burst leaves no files";
         EXPECT_EQ(readWholeFile(kept[i]), before[std::size_t(i)]);
     }
-    EXPECT_EQ(window->state().burstShots, kept);
 }
 
 TEST_F(BurstTest, CancellingKeepsTheSubjectAsItWas) {
     startBurstWindow("lpzs=2\nlpjg=300\n");
     connectEnd();
-    window->state().subject.setPlacement({5, 6, 7, 8});
+    click(previewButton());
+    click(previewButton()); // a shot of the camera's first frame
+    moveRight();
+    const QRect moved = drawnPerson(*window);
+    ASSERT_FALSE(moved.isEmpty());
     const ImageBytes before = canvas("画板4_预览").image();
     runBurst([this](BurstWindow& picker) {
         click(picker.findChild<QPushButton*>(QStringLiteral("按钮_取消")));
     });
     EXPECT_TRUE(pickerSeen);
-    EXPECT_TRUE(window->state().subject.subjectPicture.isNull());
-    EXPECT_EQ(window->state().subject.placement().offsetX, 5);
+    EXPECT_EQ(drawnPerson(*window), moved);
     EXPECT_EQ(canvas("画板4_预览").image(), before);
     EXPECT_TRUE(messages.shown.empty());
 }

@@ -60,7 +60,9 @@ TEST_F(FramingOnLoadTest, TurnedOffThePhotoLandsUnmoved) {
     writeSettings("[pzsz]\nysz=" + QByteArray::number(kGreen) + "\nzdgt=0\n");
     window = start();
     QTest::mouseClick(control<QPushButton>(*window, "按钮_加载"), Qt::LeftButton);
-    EXPECT_EQ(window->state().subject.workingRect(), QRect(180, 180, 200, 150));
+    // The person of offCentrePerson(), cut off by the photo's bottom edge.
+    EXPECT_TRUE(
+        drawnAt(drawnPerson(*window), {200, 500, 400, 1000}, {2000, 1500}, {180, 180, 200, 150}));
 }
 
 } // namespace
