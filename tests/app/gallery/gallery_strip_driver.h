@@ -46,6 +46,33 @@ inline std::vector<std::uint8_t> toVector(const QByteArray& bytes) {
     return {bytes.cbegin(), bytes.cend()};
 }
 
+// The five names under the slots of a strip under `root`.
+inline QStringList slotNamesOf(QWidget& root) {
+    QStringList list;
+    for (int n = 1; n <= 5; ++n)
+        list << root.findChild<QLabel*>(QString::fromStdString("标签" + std::to_string(n)))->text();
+    return list;
+}
+// Which slots of a strip under `root` show a picture, e.g. "11110".
+inline std::string slotsShownOf(QWidget& root) {
+    std::string marks;
+    for (int n = 1; n <= 5; ++n)
+        marks += root.findChild<PictureBox*>(QString::fromStdString("图片框" + std::to_string(n)))
+                         ->hasPicture()
+                     ? '1'
+                     : '0';
+    return marks;
+}
+// Enabled states of the paging buttons under `root`: 回首页, 上一页, 下一页, 到尾页, 跳转到, e.g.
+// "00111".
+inline std::string pagingButtonsOf(QWidget& root) {
+    std::string marks;
+    for (const char* name :
+         {"按钮_回首页", "按钮_上一页", "按钮_下一页", "按钮_到尾页", "按钮_跳转到"})
+        marks += root.findChild<QPushButton*>(QString::fromUtf8(name))->isEnabled() ? '1' : '0';
+    return marks;
+}
+
 // The gallery strip driven as the operator drives it and read as it shows itself, its controls
 // found by name under stripRoot(): the main window or the bench.
 class GalleryStripDriver {
@@ -91,26 +118,7 @@ protected:
     PictureBox* slot(int n) {
         return stripControl<PictureBox>(("图片框" + std::to_string(n)).c_str());
     }
-    // The five names under the slots.
-    QStringList names() {
-        QStringList list;
-        for (int n = 1; n <= 5; ++n)
-            list << label(("标签" + std::to_string(n)).c_str());
-        return list;
-    }
-    // Which slots show a picture, e.g. "11110".
-    std::string shown() {
-        std::string marks;
-        for (int n = 1; n <= 5; ++n)
-            marks += slot(n)->hasPicture() ? '1' : '0';
-        return marks;
-    }
-    // Enabled states of 回首页, 上一页, 下一页, 到尾页, 跳转到, e.g. "00111".
-    std::string buttons() {
-        std::string marks;
-        for (const char* name :
-             {"按钮_回首页", "按钮_上一页", "按钮_下一页", "按钮_到尾页", "按钮_跳转到"})
-            marks += stripControl<QPushButton>(name)->isEnabled() ? '1' : '0';
-        return marks;
-    }
+    QStringList names() { return slotNamesOf(stripRoot()); }
+    std::string shown() { return slotsShownOf(stripRoot()); }
+    std::string buttons() { return pagingButtonsOf(stripRoot()); }
 };
