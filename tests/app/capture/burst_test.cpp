@@ -5,9 +5,11 @@
 
 #include "app/capture/burst_controller.h"
 #include "app/capture/burst_window.h"
+#include "app/sheets/sticker_window.h"
 #include "burst_picking.h"
 #include "camera_fixture.h"
 #include "core/booth_settings.h"
+#include "imaging/sheets/sticker_sheet.h"
 
 namespace {
 
@@ -49,6 +51,21 @@ protected:
         return picker.findChild<QListWidget*>(QStringLiteral("列表框_连拍"));
     }
     static void press(QWidget* widget, Qt::Key key) { QTest::keyClick(widget, key); }
+
+    // The pictures of the sticker sheet 按钮_大头贴 opens, card by card: the kept burst's shots in
+    // turn, or the one finished picture on every card.
+    std::vector<QImage> stickerPictures() {
+        std::vector<QImage> pictures;
+        QTimer::singleShot(0, [&] {
+            auto* stickers = qobject_cast<StickerWindow*>(QApplication::activeModalWidget());
+            ASSERT_NE(stickers, nullptr);
+            for (const QRect& place : stickerSheetLayout(stickers->layout()).pictures)
+                pictures.push_back(stickers->sheet().copy(place));
+            stickers->reject();
+        });
+        click(control<QPushButton>(*window, "按钮_大头贴"));
+        return pictures;
+    }
 
     void connectEnd() {
         QObject::connect(&burst(), &BurstController::finished, [this] { ended = true; });
@@ -161,6 +178,11 @@ TEST_F(BurstTest, ThePickedShotBecomesTheSubjectWithAFreshPlacement) {
     const QString picked = saved[2].second;
     for (const auto& shot : saved)
         EXPECT_TRUE(QFile::exists(shot.second)) << "every shot of the kept burst stays";
+    // The sticker sheet takes the four shots, each of its own width.
+    const std::vector<QImage> cards = stickerPictures();
+    ASSERT_EQ(cards.size(), 4u);
+    EXPECT_NE(cards[0], cards[1]);
+    EXPECT_NE(cards[1], cards[3]);
     EXPECT_EQ(ImageBytes(readWholeFile(picked)).width(), 400);
     EXPECT_EQ(canvas("画板4_预览").pointColour(181, 181), kBlue);
     EXPECT_TRUE(messages.shown.empty());
@@ -200,6 +222,11 @@ TEST_F(BurstTest, ALaterBurstNeverChangesTheShotsOfAnEarlierOne) {
         EXPECT_FALSE(QFile::exists(saved[i].second)) << "a cancelled burst leaves no files";
         EXPECT_EQ(readWholeFile(kept[i]), before[std::size_t(i)]);
     }
+    // The sticker sheet still takes the kept burst's two shots in turn.
+    const std::vector<QImage> cards = stickerPictures();
+    ASSERT_EQ(cards.size(), 4u);
+    EXPECT_NE(cards[0], cards[1]);
+    EXPECT_EQ(cards[0], cards[2]);
 }
 
 TEST_F(BurstTest, CancellingKeepsTheSubjectAsItWas) {
