@@ -49,10 +49,6 @@ public:
     ~MainWindow() override;
 
     Ui::MainWindow& ui() { return *ui_; }
-    // The subject, its placement and the chosen pictures.
-    BoothState& state() { return state_; }
-    // The gallery strip's pages and the window's gallery connection.
-    GalleryPager& galleryPager() { return galleryPager_; }
 
 signals:
     // The operator asked to end the program with this exit code; the program entry ends the event

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QFile>
+#include <QLabel>
 #include <QTest>
 
 namespace {
@@ -166,6 +167,33 @@ BoothModeControls BoothBench::modeControls() const {
     return {layerButton, retouchButton, cameraButton, normalView,  maskView,
             plainView,   singleLayer,   doubleLayer,  userGallery, categories,
             keyPicker,   plainPicker,   bars()};
+}
+
+PlacementControls BoothBench::addPlacementControls() {
+    return {bars(),
+            addButton("按钮_左移", "左移"),
+            addButton("按钮_右移", "右移"),
+            addButton("按钮_上移", "上移"),
+            addButton("按钮_下移", "下移"),
+            addButton("按钮_放大", "放大"),
+            addButton("按钮_缩小", "缩小"),
+            layerButton,
+            overlay};
+}
+
+PageStripControls BoothBench::addPageStrip() {
+    PageStripControls pages{&window, thumbnails};
+    for (int i = 0; i < 5; ++i)
+        pages.names[i] = add<QLabel>(("标签" + std::to_string(i + 1)).c_str(), {193, 18});
+    pages.first = addButton("按钮_回首页", "回首页", {50, 20});
+    pages.previous = addButton("按钮_上一页", "上一页", {50, 20});
+    pages.next = addButton("按钮_下一页", "下一页", {50, 20});
+    pages.last = addButton("按钮_到尾页", "到尾页", {50, 20});
+    pages.jump = addButton("按钮_跳转到", "跳转到", {50, 20});
+    pages.jumpPage = add<QLineEdit>("编辑框_跳转", {32, 20});
+    pages.currentPage = add<QLabel>("透明标签_当前", {24, 24});
+    pages.totalPages = add<QLabel>("透明标签_总页", {24, 24});
+    return pages;
 }
 
 CompositionControls BoothBench::compositionControls() const {

@@ -18,6 +18,8 @@
 #include "app/booth_modes.h"
 #include "app/booth_state.h"
 #include "app/composition/booth_composition.h"
+#include "app/composition/placement_controller.h"
+#include "app/gallery/page_strip.h"
 #include "core/working_folder.h"
 #include "platform/recording_services.h"
 #include "test_printing.h"
@@ -73,6 +75,11 @@ protected:
     AdjustmentBars bars() const;
     BoothModeControls modeControls() const;
     CompositionControls compositionControls() const;
+    // The placement panel: the bars and the move and zoom buttons, added with their captions.
+    PlacementControls addPlacementControls();
+    // The page strip over the five slots: the names, the paging buttons, the jump box and the
+    // page labels, added as they are in the form.
+    PageStripControls addPageStrip();
 
     QTemporaryDir runDirectory;
     QTemporaryDir workDirectory;
@@ -81,8 +88,8 @@ protected:
     RecordingDesktopService desktop;
     TestPrinting printing{messages, settingsPath()};
     WorkingFolder workingFolder{workDirectory.path()};
-    AppEnvironment environment{runDirectory.path(), &messages,      &fileDialogs,  &desktop,
-                               nullptr,             &printing.desk, &workingFolder};
+    AppEnvironment environment{runDirectory.path(), &messages,     &fileDialogs, &desktop, nullptr,
+                               &printing.desk,      &workingFolder};
 
     // Parent of every control; the messages' parent.
     QWidget window;

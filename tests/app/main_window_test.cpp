@@ -88,6 +88,8 @@ void expectKeyColourEverywhere(MainWindow& window, Colour expected) {
 }
 
 TEST_F(MainWindowTest, FirstStartWithoutSettingsIsBlackWithDefaultAdjustments) {
+    screenPicture = false; // nothing written before the start
+    autoFraming.reset();
     const auto window = start();
     expectKeyColourEverywhere(*window, kBlack);
     EXPECT_EQ(control<QLineEdit>(*window, "编辑框_容差调节")->text(), "85");
@@ -162,6 +164,8 @@ TEST_F(MainWindowTest, ShowsTheSplashWhileStartingAndClosesIt) {
 }
 
 TEST_F(MainWindowTest, ExitRequestsCodeZeroAndSavesNothing) {
+    screenPicture = false; // nothing written before the start
+    autoFraming.reset();
     {
         const auto window = start();
         QSignalSpy exits(window.get(), &MainWindow::exitRequested);

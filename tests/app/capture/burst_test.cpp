@@ -5,9 +5,11 @@
 
 #include "app/capture/burst_controller.h"
 #include "app/capture/burst_window.h"
+#include "app/sheets/sticker_window.h"
 #include "burst_picking.h"
 #include "camera_fixture.h"
 #include "core/booth_settings.h"
+#include "imaging/sheets/sticker_sheet.h"
 
 namespace {
 
@@ -49,6 +51,21 @@ protected:
         return picker.findChild<QListWidget*>(QStringLiteral("列表框_连拍"));
     }
     static void press(QWidget* widget, Qt::Key key) { QTest::keyClick(widget, key); }
+
+    // The pictures of the sticker sheet 按钮_大头贴 opens, card by card: the kept burst's shots in
+    // turn, or the one finished picture on every card.
+    std::vector<QImage> stickerPictures() {
+        std::vector<QImage> pictures;
+        QTimer::singleShot(0, [&] {
+            auto* stickers = qobject_cast<StickerWindow*>(QApplication::activeModalWidget());
+            ASSERT_NE(stickers, nullptr);
+            for (const QRect& place : stickerSheetLayout(stickers->layout()).pictures)
+                pictures.push_back(stickers->sheet().copy(place));
+            stickers->reject();
+        });
+        click(control<QPushButton>(*window, "按钮_大头贴"));
+        return pictures;
+    }
 
     void connectEnd() {
         QObject::connect(&burst(), &BurstController::finished, [this] { ended = true; });
@@ -139,7 +156,7 @@ TEST_F(BurstTest, ATooShortIntervalIsTakenAsTheShortestAllowed) {
 TEST_F(BurstTest, ThePickedShotBecomesTheSubjectWithAFreshPlacement) {
     startBurstWindow("lpzs=4\nlpjg=300\n");
     connectEnd();
-    window->state().subject.setPlacement({5, 6, 7, 8});
+    moveRight();
     // Every shot sees a frame of its own width.
     QObject::connect(&burst(), &BurstController::shotSaved, [this](int number) {
         camera->deliverFrame(greenBackdropPhoto(320 + 40 * number, 240));
@@ -155,14 +172,17 @@ TEST_F(BurstTest, ThePickedShotBecomesTheSubjectWithAFreshPlacement) {
     ASSERT_FALSE(thumbnail.isNull());
     EXPECT_EQ(thumbnail.pixelColor(2, 2), toQColor(kBlue));
 
-    const SubjectState& subject = window->state().subject;
-    EXPECT_EQ(subject.subjectWidth, 320 + 40 * 2) << "the third shot";
-    EXPECT_EQ(subject.placement().offsetX, 0);
-    EXPECT_EQ(subject.placement().heightDelta, 0);
+    // The third shot, 400 wide, at a tenth of its size and unmoved.
+    EXPECT_TRUE(personDrawnAt({400, 240}, {180, 180, 40, 24}));
     ASSERT_EQ(saved.size(), 4);
     const QString picked = saved[2].second;
-    EXPECT_TRUE(QFile::exists(picked));
-    EXPECT_EQ(window->state().burstShots.size(), 4);
+    for (const auto& shot : saved)
+        EXPECT_TRUE(QFile::exists(shot.second)) << "every shot of the kept burst stays";
+    // The sticker sheet takes the four shots, each of its own width.
+    const std::vector<QImage> cards = stickerPictures();
+    ASSERT_EQ(cards.size(), 4u);
+    EXPECT_NE(cards[0], cards[1]);
+    EXPECT_NE(cards[1], cards[3]);
     EXPECT_EQ(ImageBytes(readWholeFile(picked)).width(), 400);
     EXPECT_EQ(canvas("画板4_预览").pointColour(181, 181), kBlue);
     EXPECT_TRUE(messages.shown.empty());
@@ -181,7 +201,9 @@ TEST_F(BurstTest, ALaterBurstNeverChangesTheShotsOfAnEarlierOne) {
         shotList(picker)->setCurrentRow(0);
         click(picker.findChild<QPushButton*>(QStringLiteral("按钮_确定")));
     });
-    const QStringList kept = window->state().burstShots;
+    QStringList kept;
+    for (const auto& shot : saved)
+        kept << shot.second;
     ASSERT_EQ(kept.size(), 2);
     std::vector<std::vector<std::uint8_t>> before;
     for (const QString& path : kept)
@@ -200,20 +222,27 @@ TEST_F(BurstTest, ALaterBurstNeverChangesTheShotsOfAnEarlierOne) {
         EXPECT_FALSE(QFile::exists(saved[i].second)) << "a cancelled burst leaves no files";
         EXPECT_EQ(readWholeFile(kept[i]), before[std::size_t(i)]);
     }
-    EXPECT_EQ(window->state().burstShots, kept);
+    // The sticker sheet still takes the kept burst's two shots in turn.
+    const std::vector<QImage> cards = stickerPictures();
+    ASSERT_EQ(cards.size(), 4u);
+    EXPECT_NE(cards[0], cards[1]);
+    EXPECT_EQ(cards[0], cards[2]);
 }
 
 TEST_F(BurstTest, CancellingKeepsTheSubjectAsItWas) {
     startBurstWindow("lpzs=2\nlpjg=300\n");
     connectEnd();
-    window->state().subject.setPlacement({5, 6, 7, 8});
+    click(previewButton());
+    click(previewButton()); // a shot of the camera's first frame
+    moveRight();
+    const QRect moved = drawnPerson(*window);
+    ASSERT_FALSE(moved.isEmpty());
     const ImageBytes before = canvas("画板4_预览").image();
     runBurst([this](BurstWindow& picker) {
         click(picker.findChild<QPushButton*>(QStringLiteral("按钮_取消")));
     });
     EXPECT_TRUE(pickerSeen);
-    EXPECT_TRUE(window->state().subject.subjectPicture.isNull());
-    EXPECT_EQ(window->state().subject.placement().offsetX, 5);
+    EXPECT_EQ(drawnPerson(*window), moved);
     EXPECT_EQ(canvas("画板4_预览").image(), before);
     EXPECT_TRUE(messages.shown.empty());
 }

@@ -43,14 +43,9 @@ protected:
 
     void startWith(QStringList names) {
         camera = std::make_unique<SyntheticVideoSource>(names, greenBackdropPhoto(640, 480));
+        writePictureSettings();
         window = std::make_unique<MainWindow>(
             AppEnvironment{runDirectory.path(), &messages, &fileDialogs, &desktop, camera.get()});
-        if (screenPicture) {
-            window->state().refinedMatte = false;
-            window->state().finishedWidth = 1024;
-        }
-        if (autoFraming)
-            window->state().autoFraming = *autoFraming;
         window->show();
         QImage blue(512, 384, QImage::Format_RGB32);
         blue.fill(toQColor(kBlue));
@@ -83,6 +78,22 @@ protected:
             qunsetenv(name);
         else
             qputenv(name, value);
+    }
+    // Moves the subject (or, before there is one, the placement the next one would keep) right by
+    // the move step, as the operator does.
+    void moveRight() { click(control<QPushButton>(*window, "按钮_右移")); }
+    // Loads a 320 x 240 photo of the person through 按钮_加载.
+    void loadPhoto() {
+        fileDialogs.chosen = runFile(QStringLiteral("person.bmp"));
+        writeFile(fileDialogs.chosen, bitmapBytes(greenBackdropPhoto(320, 240)));
+        click(control<QPushButton>(*window, "按钮_加载"));
+    }
+    // Whether the person of a greenBackdropPhoto of `photo` size shows where the photo is drawn
+    // over `placed`.
+    ::testing::AssertionResult personDrawnAt(QSize photo, QRect placed, double slack = 1.0) {
+        const QRect person(photo.width() / 4, photo.height() / 4, photo.width() / 2,
+                           photo.height() / 2);
+        return drawnAt(drawnPerson(*window), person, photo, placed, slack);
     }
     // The file of the shot that is the subject now.
     QString shotFile() { return controller<SubjectController>().subjectFilePath(); }

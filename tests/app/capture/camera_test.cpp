@@ -36,7 +36,7 @@ TEST_F(CameraTest, ListsEverySourceByNameAndStaysOnTheLast) {
 
 TEST_F(CameraTest, TwoClicksGiveOneShotWithAFreshPlacement) {
     startWith({QStringLiteral("cam")});
-    window->state().subject.setPlacement({5, 6, 7, 8});
+    moveRight();
     click(previewButton());
     EXPECT_EQ(previewButton()->text(), QStringLiteral("拍摄"));
     EXPECT_TRUE(videoArea()->isVisible());
@@ -52,11 +52,8 @@ TEST_F(CameraTest, TwoClicksGiveOneShotWithAFreshPlacement) {
     const ImageBytes shot(readWholeFile(shotFile()));
     EXPECT_EQ(shot.bitCount(), 24);
     EXPECT_EQ(shot.width(), 320);
-    const SubjectState& subject = window->state().subject;
-    EXPECT_EQ(subject.subjectWidth, 320);
-    EXPECT_EQ(subject.placement().offsetX, 0);
-    EXPECT_EQ(subject.placement().heightDelta, 0);
-    EXPECT_EQ(subject.workingRect(), QRect(180, 180, 32, 24));
+    // The shot at a tenth of its size, unmoved.
+    EXPECT_TRUE(personDrawnAt({320, 240}, {180, 180, 32, 24}));
     // The composite shows the shot: backdrop keyed out, the person in the middle.
     EXPECT_EQ(canvas("画板4_预览").pointColour(181, 181), kBlue);
     EXPECT_EQ(canvas("画板4_预览").pointColour(196, 192), kRed);
@@ -117,7 +114,7 @@ TEST_F(CameraTest, AWorkingFolderThatCannotBeMadeIsNamedInTheMessage) {
     EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("临时文件夹")))
         << messages.shown[0].text.toStdString();
     EXPECT_FALSE(messages.shown[0].text.contains(QStringLiteral("没有拍到画面")));
-    EXPECT_TRUE(window->state().subject.subjectPicture.isNull());
+    EXPECT_TRUE(drawnPerson(*window).isEmpty());
 }
 
 TEST_F(CameraTest, AutoLoadPutsTheShotIntoThePickCanvasOnlyWhenOn) {
@@ -141,13 +138,17 @@ TEST_F(CameraTest, ShotWithoutAFrameChangesNothing) {
     camera = std::make_unique<SyntheticVideoSource>(QStringList{QStringLiteral("cam")});
     window = std::make_unique<MainWindow>(
         AppEnvironment{runDirectory.path(), &messages, &fileDialogs, &desktop, camera.get()});
-    window->state().subject.setPlacement({5, 6, 7, 8});
+    loadPhoto();
+    moveRight();
+    const QRect moved = drawnPerson(*window);
+    ASSERT_FALSE(moved.isEmpty());
+    const ImageBytes before = canvas("画板4_预览").image();
     click(previewButton());
     click(previewButton()); // the camera never delivered a frame
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].title, QStringLiteral("提示"));
-    EXPECT_EQ(window->state().subject.placement().offsetX, 5);
-    EXPECT_TRUE(window->state().subject.subjectPicture.isNull());
+    EXPECT_EQ(drawnPerson(*window), moved) << "the subject stays where the operator put it";
+    EXPECT_EQ(canvas("画板4_预览").image(), before);
     EXPECT_EQ(previewButton()->text(), QStringLiteral("视频预览"));
 }
 
@@ -174,7 +175,7 @@ TEST_F(CameraTest, AnUnpluggedCameraEndsThePreviewInsteadOfFreezingItsLastFrame)
     EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("视频来源“cam”已断开，预览已停止。")});
     EXPECT_EQ(previewButton()->text(), QStringLiteral("视频预览"));
     EXPECT_FALSE(videoArea()->isVisible());
-    EXPECT_TRUE(window->state().subject.subjectPicture.isNull()) << "no shot was taken";
+    EXPECT_TRUE(drawnPerson(*window).isEmpty()) << "no shot was taken";
 
     click(previewButton()); // nothing is connected any more
     EXPECT_EQ(messageTexts().last(), QStringLiteral("没有来源或当前没使用它！"));

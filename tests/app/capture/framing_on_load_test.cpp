@@ -54,13 +54,32 @@ TEST_F(FramingOnLoadTest, ALoadedPersonIsCentredWithTheHeadNearTheTop) {
     EXPECT_EQ(preview(256 + 80, 200), kBlue);
 }
 
+// On the window's working view a drag moves the person and a double click frames them again.
+TEST_F(FramingOnLoadTest, TheOperatorMovesThePersonOnTheViewAndFramesThemAgain) {
+    QTest::mouseClick(control<QPushButton>(*window, "按钮_加载"), Qt::LeftButton);
+    QWidget* view = control<QWidget>(*window, "画板4_预览");
+    const QRect framed = drawnPerson(*window);
+    ASSERT_FALSE(framed.isEmpty());
+    sendMouse(view, QEvent::MouseButtonPress, {256, 200}, Qt::LeftButton);
+    sendMouse(view, QEvent::MouseMove, {206, 170}, Qt::LeftButton);
+    sendMouse(view, QEvent::MouseButtonRelease, {206, 170}, Qt::LeftButton);
+    const QRect moved = drawnPerson(*window);
+    EXPECT_EQ(moved.topLeft(), framed.topLeft() + QPoint(-50, -30));
+    // Not the height: lifted, the photo cut off at the view's bottom can show a row more.
+    EXPECT_EQ(moved.width(), framed.width());
+    sendMouse(view, QEvent::MouseButtonDblClick, {206, 170}, Qt::LeftButton);
+    EXPECT_EQ(drawnPerson(*window), framed);
+}
+
 // With zdgt=0 the photo lands as it always has: unmoved, at a tenth of its size.
 TEST_F(FramingOnLoadTest, TurnedOffThePhotoLandsUnmoved) {
     window.reset();
     writeSettings("[pzsz]\nysz=" + QByteArray::number(kGreen) + "\nzdgt=0\n");
     window = start();
     QTest::mouseClick(control<QPushButton>(*window, "按钮_加载"), Qt::LeftButton);
-    EXPECT_EQ(window->state().subject.workingRect(), QRect(180, 180, 200, 150));
+    // The person of offCentrePerson(), cut off by the photo's bottom edge.
+    EXPECT_TRUE(
+        drawnAt(drawnPerson(*window), {200, 500, 400, 1000}, {2000, 1500}, {180, 180, 200, 150}));
 }
 
 } // namespace

@@ -27,7 +27,7 @@ protected:
     // A frame of `size` keyed live, then shot: the first composite is the live picture.
     void expectLiveIsTheShot(QSize size) {
         SCOPED_TRACE(size.width());
-        window->state().subject.setPlacement({5, 6, 7, 8});
+        moveRight();
         click(previewButton());
         // Shading on the person, so that any difference in shrinking shows.
         QImage frame = greenBackdropPhoto(size.width(), size.height());
@@ -42,8 +42,9 @@ protected:
         EXPECT_EQ(live.pixelColor(3, 3), toQColor(kBlue)) << "the backdrop shows the background";
 
         click(previewButton()); // the shot of that frame, at a fresh placement
-        const QRect placed = window->state().subject.workingRect();
-        ASSERT_EQ(placed, QRect(180, 180, size.width() / 10, size.height() / 10));
+        const QRect placed(180, 180, size.width() / 10, size.height() / 10);
+        // The matte's cut-out has soft edges.
+        ASSERT_TRUE(personDrawnAt(size, placed, screenPicture ? 1.0 : 2.0));
         EXPECT_EQ(live, rgb(canvas("画板4_预览").content()));
         EXPECT_NE(live.pixelColor(placed.center()), toQColor(kBlue)) << "the person is there";
     }
@@ -73,7 +74,7 @@ TEST_F(LiveKeyTest, TheKeyedLivePictureIsTheCompositeTheShotOfThatFrameGives) {
 TEST_F(LiveKeyTest, CutOutByTheMatteTheLivePictureIsTheCompositeOfTheShotToo) {
     screenPicture = false;
     startWith({QStringLiteral("cam")});
-    ASSERT_TRUE(window->state().refinedMatte);
+    ASSERT_FALSE(settingsBytes().contains("kxfs")) << "the matte, as on a fresh install";
     keyAction()->trigger();
     expectLiveIsTheShot(QSize(640, 480));
 }

@@ -47,9 +47,8 @@ protected:
         auto* camera = new CameraController(
             CameraControls{&window, add<QComboBox>("组合框2"), cameraButton, liveArea}, *modes,
             environment, &window);
-        auto* subjects =
-            new SubjectController(SubjectControls{&window, addButton("按钮_加载", "加载")},
-                                  environment, state, *composition, &window);
+        subjects = new SubjectController(SubjectControls{&window, addButton("按钮_加载", "加载")},
+                                         environment, state, *composition, &window);
         QObject::connect(subjects, &SubjectController::loadStarted, camera,
                          &CameraController::giveWayToPhoto);
         showBench();
@@ -74,6 +73,8 @@ protected:
         return find<CanvasWidget>("画板4_预览")->canvas().pointColour(x, y);
     }
     SubjectState& subject() { return state.subject; }
+
+    SubjectController* subjects = nullptr;
 };
 
 TEST_F(SubjectLoadingTest, LoadResetsThePlacementAndKeepsKeyAndTolerance) {
@@ -198,6 +199,23 @@ TEST_F(SubjectLoadingTest, InTheFineCutAPngWithTransparencyKeepsItsKeyColouredPa
     EXPECT_EQ(preview(182, 182), kBlue);
     EXPECT_EQ(preview(210, 210), kRed);
     EXPECT_EQ(preview(230, 230), kGreen);
+}
+
+// A photo larger than the working copy a finished size needs: a new finished size decodes it
+// again for that size, keeping its placement.
+TEST_F(SubjectLoadingTest, ANewFinishedSizeDecodesThePhotoAgainKeepingItsPlacement) {
+    state.finishedWidth = 1024;
+    fileDialogs.chosen = photoFile("large.png", encodedAs(greenBackdropPhoto(4000, 3000), "PNG"));
+    clickLoad();
+    ASSERT_EQ(subject().subjectPicture.image().size(), QSize(1600, 1200));
+    subject().setPlacement({12, -3, 0, 0});
+
+    state.finishedWidth = 2048;
+    subjects->reloadForFinishedSize();
+    EXPECT_EQ(subject().subjectPicture.image().size(), QSize(3200, 2400));
+    EXPECT_EQ(subject().subjectWidth, 4000);
+    EXPECT_EQ(subject().placement().offsetX, 12);
+    EXPECT_EQ(subject().placement().offsetY, -3);
 }
 
 } // namespace

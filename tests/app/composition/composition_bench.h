@@ -31,12 +31,7 @@ using picture_colours::kRed;
 class FinishedPictureBench : public BoothBench {
 protected:
     void SetUp() override {
-        new PlacementController(
-            PlacementControls{bars(), addButton("按钮_左移", "左移"),
-                              addButton("按钮_右移", "右移"), addButton("按钮_上移", "上移"),
-                              addButton("按钮_下移", "下移"), addButton("按钮_放大", "放大"),
-                              addButton("按钮_缩小", "缩小"), layerButton, overlay},
-            *modes, state, *composition, &window);
+        new PlacementController(addPlacementControls(), *modes, state, *composition, &window);
         previewController = new PreviewController(
             PreviewControls{&window, addButton("按钮_预览", "预览", {40, 28}), outputMask, overlay},
             *modes, state, *composition, &window);

@@ -4,32 +4,43 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include "app/capture/subject_controller.h"
 #include "app/composition/direct_handling.h"
+#include "app/composition/placement_controller.h"
+#include "booth_bench.h"
 #include "capture/capture_fixtures.h"
 #include "imaging/placement.h"
-#include "main_window_fixture.h"
 #include "widgets/canvas_widget.h"
 
 namespace {
 
 using namespace capture_fixture;
 
-// The window keyed on green, a subject loaded and framed automatically (as a fresh install does).
-class DirectHandlingTest : public MainWindowTest {
+// The working view's handling on the bench, beside the load button and the placement panel; keyed
+// on green, a subject loaded and framed automatically (as a fresh install does).
+class DirectHandlingTest : public BoothBench {
 protected:
     void SetUp() override {
-        writeSettings("[pzsz]\nysz=" + QByteArray::number(kGreen) + "\n");
-        autoFraming.reset();
-        window = start();
-        window->show();
+        state.autoFraming = true;
+        state.keyColour = kGreen;
+        keyPicker->setColour(kGreen);
+        auto* subjects =
+            new SubjectController(SubjectControls{&window, addButton("按钮_加载", "加载")},
+                                  environment, state, *composition, &window);
+        new DirectHandling(
+            DirectHandlingControls{preview, overlay}, *modes, state, *composition,
+            [subjects] { subjects->frameSubject(); }, &window);
+        new PlacementController(addPlacementControls(), *modes, state, *composition, &window);
+        showBench();
         fileDialogs.chosen = runFile(QStringLiteral("person.bmp"));
         writeFile(fileDialogs.chosen, bitmapBytes(offCentrePerson()));
-        QTest::mouseClick(control<QPushButton>(*window, "按钮_加载"), Qt::LeftButton);
-        ASSERT_TRUE(window->state().figure);
+        QTest::mouseClick(find<QPushButton>("按钮_加载"), Qt::LeftButton);
+        ASSERT_TRUE(messages.shown.empty());
+        ASSERT_TRUE(state.figure);
         framed = placement();
     }
-    QWidget* view() { return control<QWidget>(*window, "画板4_预览"); }
-    SubjectState::Placement placement() { return window->state().subject.placement(); }
+    QWidget* view() { return preview; }
+    SubjectState::Placement placement() { return state.subject.placement(); }
     void wheel(QPoint at, int angle) {
         QWheelEvent event(QPointF(at), view()->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, angle),
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -39,11 +50,8 @@ protected:
         QKeyEvent event(QEvent::KeyPress, key, modifiers);
         QApplication::sendEvent(view(), &event);
     }
-    Colour shown(int x, int y) {
-        return control<CanvasWidget>(*window, "画板4_预览")->canvas().pointColour(x, y);
-    }
+    Colour shown(int x, int y) { return preview->canvas().pointColour(x, y); }
 
-    std::unique_ptr<MainWindow> window;
     SubjectState::Placement framed;
 };
 
@@ -63,9 +71,9 @@ TEST_F(DirectHandlingTest, ADragMovesThePersonWithThePointer) {
 
 // The point under the pointer stays put; the keys nudge by a pixel, with Shift by the move step.
 TEST_F(DirectHandlingTest, TheWheelZoomsAboutThePointerAndTheKeysNudge) {
-    const QRectF before = drawnRect(window->state().subject);
+    const QRectF before = drawnRect(state.subject);
     wheel({300, 100}, 120);
-    const QRectF after = drawnRect(window->state().subject);
+    const QRectF after = drawnRect(state.subject);
     EXPECT_NEAR(after.width() / before.width(), DirectHandling::kWheelFactor, 0.01);
     EXPECT_NEAR((300 - after.left()) / after.width(), (300 - before.left()) / before.width(), 0.01);
 
@@ -88,7 +96,7 @@ TEST_F(DirectHandlingTest, ADoubleClickFramesThePersonAgain) {
 
 // While retouching the view belongs to the brush: nothing moves.
 TEST_F(DirectHandlingTest, RetouchModeLeavesThePlacementToTheBrush) {
-    control<QPushButton>(*window, "按钮_手动修补")->click();
+    modes->setRetouching(true);
     sendMouse(view(), QEvent::MouseButtonPress, {256, 200}, Qt::LeftButton);
     sendMouse(view(), QEvent::MouseMove, {200, 200}, Qt::LeftButton);
     sendMouse(view(), QEvent::MouseButtonRelease, {200, 200}, Qt::LeftButton);
@@ -101,15 +109,14 @@ TEST_F(DirectHandlingTest, RetouchModeLeavesThePlacementToTheBrush) {
 // 缩小 shrinks toward the person, not the photo's centre, and 放大 never pushes them out of
 // view, however often it is pressed.
 TEST_F(DirectHandlingTest, TheZoomButtonsKeepThePersonInView) {
-    const QRectF person = *window->state().figure;
+    const QRectF person = *state.figure;
     const QRectF frame(0, 0, 512, 384);
-    const QPointF before = placedPart(window->state().subject, person).intersected(frame).center();
-    control<QPushButton>(*window, "按钮_缩小")->click();
-    EXPECT_NEAR(placedPart(window->state().subject, person).intersected(frame).center().x(),
-                before.x(), 2);
+    const QPointF before = placedPart(state.subject, person).intersected(frame).center();
+    find<QPushButton>("按钮_缩小")->click();
+    EXPECT_NEAR(placedPart(state.subject, person).intersected(frame).center().x(), before.x(), 2);
     for (int i = 0; i < 40; ++i)
-        control<QPushButton>(*window, "按钮_放大")->click();
-    const QRectF seen = placedPart(window->state().subject, person).intersected(frame);
+        find<QPushButton>("按钮_放大")->click();
+    const QRectF seen = placedPart(state.subject, person).intersected(frame);
     EXPECT_GE(seen.width(), 20);
     EXPECT_GE(seen.height(), 20);
 }

@@ -1,5 +1,7 @@
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include "app/composition/edit_record_controller.h"
 #include "booth_bench.h"
@@ -106,6 +108,36 @@ TEST_F(EditRecordControllerTest, AFileThatIsNoRecordChangesNothing) {
     EXPECT_TRUE(loaded.isEmpty());
     EXPECT_TRUE(committed.empty());
     EXPECT_EQ(toleranceBox->text(), "40");
+}
+
+// Numbers that would overflow the placement: nothing of the record is applied.
+TEST_F(EditRecordControllerTest, ARecordOutOfRangeIsRefusedWhole) {
+    arrangeBooth();
+    ASSERT_TRUE(records->writeRecordBeside(runFile(QStringLiteral("guest.png"))));
+    const QString record = runFile(QStringLiteral("guest.lumivex"));
+    QFile file(record);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonObject written = QJsonDocument::fromJson(file.readAll()).object();
+    file.close();
+    for (const char* key : {"offsetX", "widthDelta"}) {
+        SCOPED_TRACE(key);
+        QJsonObject changed = written;
+        changed.insert(QLatin1StringView(key), 2147483647);
+        QFile out(record);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(QJsonDocument(changed).toJson());
+        out.close();
+        resetBooth();
+        messages.shown.clear();
+        records->restore(record);
+        EXPECT_EQ(messageTexts(),
+                  QStringList{QStringLiteral("“guest.lumivex”不是可以打开的编辑记录。")});
+        EXPECT_TRUE(loaded.isEmpty());
+        EXPECT_TRUE(committed.empty());
+        EXPECT_EQ(state.subject.placement().offsetX, 0);
+        EXPECT_EQ(state.subject.placement().widthDelta, 0);
+        EXPECT_EQ(toleranceBox->text(), "85");
+    }
 }
 
 } // namespace

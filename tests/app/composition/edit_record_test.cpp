@@ -55,9 +55,9 @@ protected:
         click("按钮_加载");
     }
 
-    ImageBytes composite() {
-        return control<CanvasWidget>(*window, "画板4_预览")->canvas().image();
-    }
+    ImageBytes composite() { return canvas("画板4_预览").image(); }
+    Canvas& canvas(const char* name) { return control<CanvasWidget>(*window, name)->canvas(); }
+    Colour keyColour() { return control<ColourPicker>(*window, "颜色选择器1")->colour(); }
 
     QTemporaryDir saved;
 };
@@ -67,16 +67,16 @@ TEST_F(EditRecordTest, ASavedPictureOpensAgainInTheStateItWasMadeIn) {
     EXPECT_TRUE(QFileInfo::exists(saved.filePath(QStringLiteral("pic.lumivex"))));
     EXPECT_TRUE(QFileInfo::exists(saved.filePath(QStringLiteral("pic_source.bmp"))));
     const ImageBytes before = composite();
-    const SubjectState::Placement placement = window->state().subject.placement();
-    ASSERT_TRUE(window->state().backgroundRow.has_value());
+    const QRect placed = drawnPerson(*window);
+    const ImageBytes background = canvas("画板1_背景").image();
+    ASSERT_FALSE(canvas("画板1_背景").backgroundPicture().empty()) << "a gallery picture chosen";
 
     QFile::remove(runFile(QStringLiteral("guest.bmp"))); // the operator's file moved away
     reopen();
     EXPECT_TRUE(messages.shown.empty()) << messages.shown.front().text.toStdString();
-    EXPECT_EQ(window->state().keyColour, kKey);
-    EXPECT_EQ(window->state().subject.placement().offsetX, placement.offsetX);
-    EXPECT_EQ(window->state().subject.placement().widthDelta, placement.widthDelta);
-    EXPECT_EQ(window->state().backgroundPicture, toVector(scenePicture(2)));
+    EXPECT_EQ(keyColour(), kKey);
+    EXPECT_EQ(drawnPerson(*window), placed) << "moved and enlarged as it was";
+    EXPECT_EQ(canvas("画板1_背景").image(), background) << "the same gallery picture";
     EXPECT_EQ(composite().bytes(), before.bytes()) << "the same composite";
 }
 
@@ -142,7 +142,7 @@ TEST_F(EditRecordTest, WhatIsMissingIsNamedAndTheRestRestored) {
     EXPECT_EQ(messages.shown[0].title, QStringLiteral("提示"));
     EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("原始照片")));
     EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("背景图片")));
-    EXPECT_EQ(window->state().keyColour, kKey);
+    EXPECT_EQ(keyColour(), kKey);
 }
 
 TEST_F(EditRecordTest, ADamagedRecordIsRefusedAndChangesNothing) {
@@ -153,7 +153,7 @@ TEST_F(EditRecordTest, ADamagedRecordIsRefusedAndChangesNothing) {
     reopen();
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, QStringLiteral("“pic.lumivex”不是可以打开的编辑记录。"));
-    EXPECT_FALSE(window->state().subject.subjectPicture);
+    EXPECT_TRUE(drawnPerson(*window).isEmpty());
 }
 
 // A hand-edited record: a source photo named anywhere but beside the record (another folder, a
@@ -185,7 +185,7 @@ TEST_F(EditRecordTest, ARecordLeadingElsewhereOrOutOfRangeIsRefusedWhole) {
         EXPECT_EQ(messages.shown.back().text,
                   QStringLiteral("“pic.lumivex”没有打开：它的原始照片“%1”不在编辑记录旁边。")
                       .arg(elsewhere));
-        EXPECT_FALSE(window->state().subject.subjectPicture) << elsewhere.toStdString();
+        EXPECT_TRUE(drawnPerson(*window).isEmpty()) << elsewhere.toStdString();
     }
     for (const char* key : {"offsetX", "widthDelta"}) {
         rewrite(key, 2147483647);
@@ -193,8 +193,7 @@ TEST_F(EditRecordTest, ARecordLeadingElsewhereOrOutOfRangeIsRefusedWhole) {
         EXPECT_EQ(messages.shown.size(), 1u);
         EXPECT_EQ(messages.shown.back().text,
                   QStringLiteral("“pic.lumivex”不是可以打开的编辑记录。"));
-        EXPECT_EQ(window->state().subject.placement().offsetX, 0) << key;
-        EXPECT_FALSE(window->state().subject.subjectPicture) << key;
+        EXPECT_TRUE(drawnPerson(*window).isEmpty()) << key;
     }
 }
 

@@ -40,12 +40,7 @@ protected:
         state.subject.subjectPicture = photo();
         state.subject.subjectWidth = 2000;
         state.subject.subjectHeight = 1500;
-        new PlacementController(
-            PlacementControls{bars(), addButton("按钮_左移", "左移"),
-                              addButton("按钮_右移", "右移"), addButton("按钮_上移", "上移"),
-                              addButton("按钮_下移", "下移"), addButton("按钮_放大", "放大"),
-                              addButton("按钮_缩小", "缩小"), layerButton, overlay},
-            *modes, state, *composition, &window);
+        new PlacementController(addPlacementControls(), *modes, state, *composition, &window);
         showBench();
         composition->rebuildComposite();
     }

@@ -1,33 +1,42 @@
+#include "gallery_bench.h"
 #include "gallery_window_fixture.h"
 #include "window_thread_watch.h"
 
 namespace {
 
-using BrowserTest = GalleryWindowTest;
+// The strip and the slots on the bench, started on a run directory the test fills with gallery
+// files.
+class BrowserTest : public GalleryBench {
+protected:
+    void SetUp() override { startStrip(); }
+};
+
+// The window remembering the strip across starts.
+using BrowserWindowTest = GalleryWindowTest;
 
 TEST_F(BrowserTest, StartsOnTheSingleLayerHeadingWithNothingOpen) {
-    QComboBox* list = control<QComboBox>(*window, "组合框_图库选择");
+    QComboBox* list = find<QComboBox>("组合框_图库选择");
     EXPECT_EQ(list->count(), 8);
     EXPECT_EQ(list->currentText(), QStringLiteral("分类选择"));
     EXPECT_EQ(list->itemData(7).toInt(), 7);
     EXPECT_EQ(buttons(), "00000");
     EXPECT_EQ(label("透明标签_总页"), QStringLiteral("0"));
     EXPECT_EQ(label("透明标签_当前"), QStringLiteral("0"));
-    EXPECT_EQ(control<QPushButton>(*window, "按钮_下层")->text(), QStringLiteral("上层"));
-    EXPECT_FALSE(pager().connection().isOpen());
+    EXPECT_EQ(find<QPushButton>("按钮_下层")->text(), QStringLiteral("上层"));
+    EXPECT_FALSE(pager.connection().isOpen());
 }
 
 TEST_F(BrowserTest, MissingGalleryFilesOpenNothingAndShowNothing) {
     for (const char* radio : {"单选框_单层图库", "单选框_双层图库", "单选框_用户图库"}) {
         chooseType(radio);
-        const int count = control<QComboBox>(*window, "组合框_图库选择")->count();
+        const int count = find<QComboBox>("组合框_图库选择")->count();
         for (int index = 1; index < count; ++index) {
             chooseCategory(index);
             click("按钮_下一页");
             click("按钮_到尾页");
         }
     }
-    EXPECT_FALSE(pager().connection().isOpen());
+    EXPECT_FALSE(pager.connection().isOpen());
     EXPECT_EQ(shown(), "00000");
     EXPECT_EQ(label("透明标签_总页"), QStringLiteral("0"));
     EXPECT_TRUE(messages.shown.empty());
@@ -98,7 +107,7 @@ TEST_F(BrowserTest, PagesStartAfterTheLastIdSeenWhateverTheGaps) {
     EXPECT_EQ(names(), (QStringList{"2", "3", "5", "6", "9"}));
     click("按钮_下一页");
     EXPECT_EQ(names(), (QStringList{"10", "11", "12", "13", "14"}));
-    EXPECT_EQ(pager().pageStart(), QStringLiteral("9"));
+    EXPECT_EQ(pager.pageStart(), QStringLiteral("9"));
     click("按钮_回首页");
     EXPECT_EQ(names().first(), QStringLiteral("2"));
     click("按钮_到尾页");
@@ -116,7 +125,7 @@ TEST_F(BrowserTest, JumpRefusesOutOfRangeAndLandsOnTheTypedPage) {
         EXPECT_EQ(messages.shown[0].title, QStringLiteral("提示"));
         EXPECT_EQ(messages.shown[0].text, QStringLiteral("没有输入数值或输入的数值超出范围"));
         EXPECT_EQ(names().first(), QStringLiteral("1"));
-        EXPECT_EQ(pager().pageStart(), QStringLiteral("0"));
+        EXPECT_EQ(pager.pageStart(), QStringLiteral("0"));
         EXPECT_EQ(buttons(), "00111");
     }
     messages.shown.clear();
@@ -137,17 +146,17 @@ TEST_F(BrowserTest, TheHeadingOpensNothingAndKeepsTheOpenFile) {
     click("按钮_下一页");
     chooseCategory(0);
     EXPECT_EQ(buttons(), "00111");
-    EXPECT_TRUE(pager().connection().path().endsWith(QStringLiteral("dmsgj.dll")));
+    EXPECT_TRUE(pager.connection().path().endsWith(QStringLiteral("dmsgj.dll")));
     EXPECT_EQ(names().first(), QStringLiteral("6")) << "the strip stays as it was";
-    EXPECT_EQ(pager().pageStart(), QStringLiteral("0"));
+    EXPECT_EQ(pager.pageStart(), QStringLiteral("0"));
 }
 
 TEST_F(BrowserTest, AfterATypeChangePagingReadsNamesButNoPictures) {
     writeGallery(GalleryType::SingleLayer, 2, 11);
     chooseCategory(2);
     chooseType("单选框_双层图库");
-    EXPECT_EQ(control<QComboBox>(*window, "组合框_图库选择")->count(), 5);
-    QPushButton* layer = control<QPushButton>(*window, "按钮_下层");
+    EXPECT_EQ(find<QComboBox>("组合框_图库选择")->count(), 5);
+    QPushButton* layer = find<QPushButton>("按钮_下层");
     EXPECT_EQ(layer->text(), QStringLiteral("下层"));
     EXPECT_TRUE(layer->isEnabled());
     EXPECT_EQ(names().first(), QStringLiteral("1")) << "a type change alone shows nothing new";
@@ -167,8 +176,8 @@ TEST_F(BrowserTest, ADoubleLayerRowFillsTheSlotAndItsForeground) {
     chooseCategory(3);
     EXPECT_EQ(shown(), "11000");
     EXPECT_EQ(slot(1)->picture(), toVector(scenePicture(1)));
-    EXPECT_EQ(pager().row(1).overlay, toVector(foregroundPicture()));
-    EXPECT_TRUE(pager().row(3).overlay.empty());
+    EXPECT_EQ(pager.row(1).overlay, toVector(foregroundPicture()));
+    EXPECT_TRUE(pager.row(3).overlay.empty());
 }
 
 TEST_F(BrowserTest, AnEmptyUserGalleryShowsNothingAndDisablesPaging) {
@@ -193,7 +202,39 @@ TEST_F(BrowserTest, AUserGalleryOfSeveralPagesOpensOnPageOne) {
     EXPECT_EQ(buttons(), "00111");
 }
 
-TEST_F(BrowserTest, TheStripStartsOnTheCategoryUsedLast) {
+// Another program holds the user gallery with an exclusive lock: paging and choosing a picture
+// wait off the window thread under the progress dialog, then say why nothing changed, and the
+// background stays as it was; once the lock is let go, paging goes on.
+TEST_F(BrowserTest, AUserGalleryLockedByAnotherProgramNeverStallsTheStrip) {
+    writeGallery(GalleryType::User, 1, 12);
+    chooseType("单选框_用户图库");
+    chooseCategory(1);
+    chooseCategory(1); // the page now comes from the thumbnails stored by the first reading
+    ASSERT_EQ(label("透明标签_总页"), QStringLiteral("3"));
+    ASSERT_TRUE(pager.row(2).picture.empty());
+    const std::vector<std::uint8_t> background = state.backgroundPicture;
+    GalleryConnection other;
+    ASSERT_TRUE(other.openGallery(runFile(galleryFileName(GalleryType::User, 1))));
+    ASSERT_TRUE(other.runStatement(QStringLiteral("begin exclusive")));
+    messages.shown.clear();
+    {
+        WindowThreadWatch watch;
+        click("按钮_下一页");
+        QTest::mouseClick(slot(2), Qt::LeftButton);
+        EXPECT_LT(watch.longestStall(), 1000);
+        EXPECT_TRUE(watch.progressShown());
+    }
+    ASSERT_EQ(messages.shown.size(), 1u) << "one message for the click, none for the thumbnail";
+    EXPECT_EQ(messages.shown[0].text, QStringLiteral("图库文件正被其他程序使用"));
+    EXPECT_EQ(state.backgroundPicture, background);
+
+    ASSERT_TRUE(other.runStatement(QStringLiteral("commit")));
+    click("按钮_下一页");
+    EXPECT_EQ(names(), (QStringList{"6", "7", "8", "9", "10"}));
+    EXPECT_EQ(messages.shown.size(), 1u);
+}
+
+TEST_F(BrowserWindowTest, TheStripStartsOnTheCategoryUsedLast) {
     writeGallery(GalleryType::SingleLayer, 2, 3);
     writeGallery(GalleryType::DoubleLayer, 1, 2);
     chooseType("单选框_双层图库");
@@ -222,38 +263,6 @@ TEST_F(BrowserTest, TheStripStartsOnTheCategoryUsedLast) {
     window = start();
     EXPECT_EQ(control<QComboBox>(*window, "组合框_图库选择")->currentIndex(), 0);
     EXPECT_EQ(shown(), "00000");
-}
-
-// Another program holds the user gallery with an exclusive lock: paging and choosing a picture
-// wait off the window thread under the progress dialog, then say why nothing changed, and the
-// background stays as it was; once the lock is let go, paging goes on.
-TEST_F(BrowserTest, AUserGalleryLockedByAnotherProgramNeverStallsTheStrip) {
-    writeGallery(GalleryType::User, 1, 12);
-    chooseType("单选框_用户图库");
-    chooseCategory(1);
-    chooseCategory(1); // the page now comes from the thumbnails stored by the first reading
-    ASSERT_EQ(label("透明标签_总页"), QStringLiteral("3"));
-    ASSERT_TRUE(pager().row(2).picture.empty());
-    const std::vector<std::uint8_t> background = window->state().backgroundPicture;
-    GalleryConnection other;
-    ASSERT_TRUE(other.openGallery(runFile(galleryFileName(GalleryType::User, 1))));
-    ASSERT_TRUE(other.runStatement(QStringLiteral("begin exclusive")));
-    messages.shown.clear();
-    {
-        WindowThreadWatch watch;
-        click("按钮_下一页");
-        QTest::mouseClick(slot(2), Qt::LeftButton);
-        EXPECT_LT(watch.longestStall(), 1000);
-        EXPECT_TRUE(watch.progressShown());
-    }
-    ASSERT_EQ(messages.shown.size(), 1u) << "one message for the click, none for the thumbnail";
-    EXPECT_EQ(messages.shown[0].text, QStringLiteral("图库文件正被其他程序使用"));
-    EXPECT_EQ(window->state().backgroundPicture, background);
-
-    ASSERT_TRUE(other.runStatement(QStringLiteral("commit")));
-    click("按钮_下一页");
-    EXPECT_EQ(names(), (QStringList{"6", "7", "8", "9", "10"}));
-    EXPECT_EQ(messages.shown.size(), 1u);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "gallery/gallery_pager.h"
 #include "gallery/gallery_row_writer.h"
 #include "gallery/picture_cipher.h"
+#include "gallery_strip_driver.h"
 #include "imaging/bitmap_conversion.h"
 
 namespace {
@@ -27,17 +28,7 @@ QByteArray rowPicture(int shade) {
 class PageStripTest : public BoothBench {
 protected:
     void SetUp() override {
-        controls = PageStripControls{&window, thumbnails};
-        for (int i = 0; i < 5; ++i)
-            controls.names[i] = add<QLabel>(("标签" + std::to_string(i + 1)).c_str(), {193, 18});
-        controls.first = addButton("按钮_回首页", "回首页", {50, 20});
-        controls.previous = addButton("按钮_上一页", "上一页", {50, 20});
-        controls.next = addButton("按钮_下一页", "下一页", {50, 20});
-        controls.last = addButton("按钮_到尾页", "到尾页", {50, 20});
-        controls.jump = addButton("按钮_跳转到", "跳转到", {50, 20});
-        controls.jumpPage = add<QLineEdit>("编辑框_跳转", {32, 20});
-        controls.currentPage = add<QLabel>("透明标签_当前", {24, 24});
-        controls.totalPages = add<QLabel>("透明标签_总页", {24, 24});
+        controls = addPageStrip();
         showBench();
     }
 
@@ -85,14 +76,7 @@ protected:
             list << strip->nameInSlot(n);
         return list;
     }
-    // Enabled states of 回首页, 上一页, 下一页, 到尾页, 跳转到, e.g. "00111".
-    std::string buttons() {
-        std::string marks;
-        for (const char* name :
-             {"按钮_回首页", "按钮_上一页", "按钮_下一页", "按钮_到尾页", "按钮_跳转到"})
-            marks += find<QPushButton>(name)->isEnabled() ? '1' : '0';
-        return marks;
-    }
+    std::string buttons() { return pagingButtonsOf(window); }
 
     PageStripControls controls;
     std::unique_ptr<GalleryPager> pager;

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "app/composition/preview_window.h"
+#include "core/atomic_file.h"
 
 #include "gallery/gallery_window_fixture.h"
 #include "test_pictures.h"
@@ -22,11 +23,11 @@ protected:
     void SetUp() override {
         GalleryWindowTest::SetUp();
         const Colour key = colourFromRgb(20, 176, 42);
-        SubjectState& subject = window->state().subject;
-        subject.subjectPicture =
-            loadPicture(bitmapBytes(personOnBackdrop(toQColor(key), QColor(230, 20, 20))));
-        subject.subjectWidth = 2000;
-        subject.subjectHeight = 1500;
+        fileDialogs.chosen = runFile(QStringLiteral("person.bmp"));
+        ASSERT_TRUE(writeFileAtomically(
+            fileDialogs.chosen, bitmapBytes(personOnBackdrop(toQColor(key), QColor(230, 20, 20)))));
+        click("按钮_加载");
+        ASSERT_TRUE(messages.shown.empty());
         // Chosen as the operator does, so the scratch layers take it too.
         ColourPicker* picker = control<ColourPicker>(*window, "颜色选择器1");
         picker->setChooser([key](const QColor&, QWidget*) { return toQColor(key); });
@@ -42,15 +43,19 @@ protected:
                                         QString::number(n), scenePicture(40 * n, 1024, 768)));
     }
     void release(int n) { QTest::mouseRelease(slot(n), Qt::LeftButton, {}, QPoint(100, 75)); }
-    // Opens the preview and closes it with a click on the picture, which keeps it.
-    void keepPreview() {
-        QTimer::singleShot(0, [] {
+    // Opens the preview and closes it with a click on the picture, which keeps it; whether it
+    // opened.
+    bool keepPreview() {
+        bool opened = false;
+        QTimer::singleShot(0, [&opened] {
             auto* open = qobject_cast<PreviewWindow*>(QApplication::activeModalWidget());
             ASSERT_NE(open, nullptr);
+            opened = true;
             QTest::mouseClick(control<PictureBox>(*open, "图片框_预览"), Qt::LeftButton, {},
                               QPoint(10, 10));
         });
         click("按钮_预览");
+        return opened;
     }
     void choose(const char* radio) { control<QRadioButton>(*window, radio)->click(); }
 
@@ -131,8 +136,7 @@ TEST_F(ViewAgreementTest, APageChangeAfterAKeptPreviewKeepsTheBackgroundOnShow) 
     chooseType("单选框_用户图库");
     chooseCategory(1);
     release(1);
-    keepPreview();
-    ASSERT_FALSE(window->state().lastPreviewPicture.empty());
+    ASSERT_TRUE(keepPreview());
     click("按钮_下一页"); // the chosen frame is cleared; the background stays
     EXPECT_EQ(slot(1)->borderStyle(), PictureBox::SingleLine);
     expected = sceneColour(1);

@@ -44,7 +44,15 @@ QByteArray quantTableAt(int quality) {
                                       static_cast<qsizetype>(jpeg.size())));
 }
 
-using PictureSettingsTest = SettingsWindowTest;
+// The settings window over a booth that has stored no picture settings: it shows the defaults.
+class PictureSettingsTest : public SettingsWindowTest {
+protected:
+    void SetUp() override {
+        screenPicture = false;
+        autoFraming.reset();
+        SettingsWindowTest::SetUp();
+    }
+};
 
 TEST_F(PictureSettingsTest, ChoicesAreStoredAsChosenAndShownAgain) {
     auto* mode = in<QComboBox>("组合框_抠像方式");
@@ -156,7 +164,7 @@ protected:
 };
 
 TEST_F(PrintDefaultsTest, SavedPictureIsAPrintAtQuality92And300Dpi) {
-    EXPECT_TRUE(window->state().refinedMatte);
+    ASSERT_FALSE(settingsBytes().contains("kxfs")) << "the matte, as on a fresh install";
     recompose();
     EXPECT_FALSE(maskIsBlackAndWhite()) << "the matte cuts the working view";
 
@@ -184,6 +192,8 @@ TEST_F(PrintDefaultsTest, PreviewShowsThePrintFittedToItsWindow) {
 }
 
 TEST_F(PrintDefaultsTest, SettingsWindowChoiceIsUsedWhenItCloses) {
+    recompose();
+    const ImageBytes matteMask = control<CanvasWidget>(*window, "画板3_蒙版")->canvas().image();
     changeSettings([](SettingsWindow& settings) {
         auto* mode = settings.findChild<QComboBox*>(QStringLiteral("组合框_抠像方式"));
         auto* size = settings.findChild<QComboBox*>(QStringLiteral("组合框_成品尺寸"));
@@ -192,23 +202,33 @@ TEST_F(PrintDefaultsTest, SettingsWindowChoiceIsUsedWhenItCloses) {
         size->setCurrentIndex(0);
         emit size->activated(0);
     });
-    EXPECT_FALSE(window->state().refinedMatte);
-    EXPECT_EQ(window->state().finishedWidth, 1024);
+    // Both taken at once: the key's mask, and a picture 1024 wide.
     EXPECT_TRUE(maskIsBlackAndWhite()) << "标准 keys with the tolerance box";
 
     const QString path = saveAs(QStringLiteral("screen.jpg"));
     EXPECT_EQ(QImage(path).size(), QSize(1024, 768));
     EXPECT_EQ(firstQuantTable(fileBytes(path)), quantTableAt(kDefaultJpegQuality));
 
-    // A clean plate shot in the settings goes to the matte once the window closes.
+    // A clean plate shot in the settings goes to the matte once the window closes: one whose
+    // right half lies in shadow.
     fileDialogs.chosen = folder.filePath(QStringLiteral("empty.bmp"));
-    solid(400, 300, toQColor(kKey)).save(fileDialogs.chosen, "bmp");
+    QImage plate = solid(400, 300, toQColor(kKey));
+    QPainter(&plate).fillRect(200, 0, 200, 300, toQColor(kKey).darker(160));
+    plate.save(fileDialogs.chosen, "bmp");
     changeSettings([](SettingsWindow& settings) {
         settings.findChild<QPushButton*>(QStringLiteral("按钮_拍摄空背景"))->click();
     });
-    EXPECT_EQ(window->state().cleanPlate.size(), QSize(400, 300));
+    EXPECT_EQ(QImage(runFile(QStringLiteral("kbj.png"))).size(), QSize(400, 300));
     recompose();
     EXPECT_TRUE(maskIsBlackAndWhite()) << "still 标准";
+    changeSettings([](SettingsWindow& settings) {
+        auto* mode = settings.findChild<QComboBox*>(QStringLiteral("组合框_抠像方式"));
+        mode->setCurrentIndex(0);
+        emit mode->activated(0);
+    });
+    EXPECT_FALSE(maskIsBlackAndWhite()) << "精细 again";
+    EXPECT_NE(control<CanvasWidget>(*window, "画板3_蒙版")->canvas().image(), matteMask)
+        << "the matte measures the backdrop on the clean plate";
 }
 
 // In 精细 the mask view shows the alpha each soft mask byte gives the picture, not the byte; in
@@ -256,20 +276,16 @@ TEST_F(PrintDefaultsTest, NewFinishedSizeDecodesTheSubjectAgainAndCutsItOutOffTh
     // The photo lands unmoved (zdgt=0) also after the settings window is closed.
     ASSERT_TRUE(BoothSettings(settingsPath()).setAutoFraming(false));
     chooseSize(0);
-    ASSERT_EQ(window->state().finishedWidth, 1024);
+    ASSERT_TRUE(settingsBytes().contains("cpcc=1024"));
     QImage photo(4000, 3000, QImage::Format_RGB32);
     photo.fill(toQColor(kKey));
     QPainter(&photo).fillRect(1400, 800, 1200, 2200, toQColor(kRed));
     fileDialogs.chosen = folder.filePath(QStringLiteral("guest.png"));
     ASSERT_TRUE(photo.save(fileDialogs.chosen, "png"));
     control<QPushButton>(*window, "按钮_加载")->click();
-    SubjectState& subject = window->state().subject;
-    ASSERT_EQ(subject.subjectPicture.image().size(), QSize(1600, 1200));
-    subject.offsetX = 12;
+    control<QPushButton>(*window, "按钮_右移")->click(); // by the move step, 10
 
     chooseSize(1);
-    EXPECT_EQ(subject.subjectPicture.image().size(), QSize(3200, 2400));
-    EXPECT_EQ(subject.offsetX, 12) << "the placement is kept";
 
     int ticks = 0;
     QTimer ticker;
@@ -278,10 +294,11 @@ TEST_F(PrintDefaultsTest, NewFinishedSizeDecodesTheSubjectAgainAndCutsItOutOffTh
     const QImage saved(saveAs(QStringLiteral("print.jpg")));
     EXPECT_GT(ticks, 0) << "the window thread handled its timers while the photo was cut out";
     ASSERT_EQ(saved.size(), QSize(2048, 1536));
-    // The red of the photo at its place ((180 + 12, 180) working pixels, a tenth of its size,
-    // four times over), the blue scene where the photo shows its backdrop.
-    EXPECT_LE(std::abs(saved.pixelColor(768 + 800, 720 + 720).red() - 230), 8);
-    EXPECT_LE(std::abs(saved.pixelColor(768 + 100, 720 + 100).blue() - 200), 8);
+    // The red of the photo at its place, kept through the new size ((180 + 10, 180) working
+    // pixels, a tenth of its size, four times over), the blue scene where the photo shows its
+    // backdrop.
+    EXPECT_LE(std::abs(saved.pixelColor(760 + 800, 720 + 720).red() - 230), 8);
+    EXPECT_LE(std::abs(saved.pixelColor(760 + 100, 720 + 100).blue() - 200), 8);
 
     ticks = 0;
     EXPECT_EQ(QImage(saveAs(QStringLiteral("again.jpg"))).size(), QSize(2048, 1536));

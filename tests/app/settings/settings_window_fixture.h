@@ -66,27 +66,9 @@ protected:
     }
     void typePage(const QString& page) { in<QLineEdit>("编辑框_跳转")->setText(page); }
 
-    QStringList userNames() {
-        QStringList list;
-        for (int n = 1; n <= 5; ++n)
-            list << text(("标签" + std::to_string(n)).c_str());
-        return list;
-    }
-    std::string userShown() {
-        std::string marks;
-        for (int n = 1; n <= 5; ++n)
-            marks +=
-                in<PictureBox>(("图片框" + std::to_string(n)).c_str())->hasPicture() ? '1' : '0';
-        return marks;
-    }
-    // Enabled states of 回首页, 上一页, 下一页, 到尾页, 跳转到.
-    std::string userButtons() {
-        std::string marks;
-        for (const char* name :
-             {"按钮_回首页", "按钮_上一页", "按钮_下一页", "按钮_到尾页", "按钮_跳转到"})
-            marks += in<QPushButton>(name)->isEnabled() ? '1' : '0';
-        return marks;
-    }
+    QStringList userNames() { return slotNamesOf(*settings); }
+    std::string userShown() { return slotsShownOf(*settings); }
+    std::string userButtons() { return pagingButtonsOf(*settings); }
     QString pages() { return text("透明标签_当前") + "/" + text("透明标签_总页"); }
 
     // What a separate reader finds in the user gallery file.

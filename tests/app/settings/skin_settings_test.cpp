@@ -118,7 +118,8 @@ TEST_F(SkinSettingsTest, ClosingPutsTheStoredSkinBackOn) {
 }
 
 TEST_F(SkinSettingsTest, AFailedSettingsWriteIsReportedNotPraised) {
-    QDir().mkpath(settingsPath()); // a folder where the file should be
+    QFile::remove(settingsPath());              // the one the window started with
+    ASSERT_TRUE(QDir().mkpath(settingsPath())); // a folder where the file should be
     in<QLineEdit>("编辑框_撤销次数")->setText(QStringLiteral("4"));
     press("按钮_确定");
     QComboBox* skins = in<QComboBox>("组合框_图库选择");
