@@ -37,11 +37,15 @@ void BM_BareBlendGreyMask2048(benchmark::State& state) {
 
 void BM_SendToPrintQueue2048(benchmark::State& state) {
     QTemporaryDir folder;
-    PrintQueue queue(folder.path(), [](const std::string&) { return std::make_unique<SilentPrinter>(); },
-                     PrintQueue::Timing{std::chrono::milliseconds(500), std::chrono::hours(1)});
+    PrintQueue queue(
+        folder.path(), [](const std::string&) { return std::make_unique<SilentPrinter>(); },
+        PrintQueue::Timing{std::chrono::milliseconds(500), std::chrono::hours(1)});
     const QImage picture = finishedPicture();
-    const PrintRequest request{picture, {}, {fourBySixPaper(), false, PageFit::Fill}, 2,
-                               {"照相打印机", "ipp://127.0.0.1:1/ipp/print"}, "照片"};
+    const PrintRequest request{picture,
+                               {fourBySixPaper(), false, PageFit::Fill},
+                               2,
+                               {"照相打印机", "ipp://127.0.0.1:1/ipp/print"},
+                               "照片"};
     for (auto _ : state) {
         const int id = queue.add(request);
         state.PauseTiming();

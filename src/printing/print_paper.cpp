@@ -117,11 +117,3 @@ bool paperOffered(const std::vector<std::string>& offered, const PrintPaper& pap
     }
     return false;
 }
-
-std::optional<PrintPaper> findPaper(const std::vector<PrintPaper>& papers,
-                                    const std::string& media) {
-    for (const PrintPaper& paper : papers)
-        if (paper.media == media)
-            return paper;
-    return std::nullopt;
-}

@@ -36,7 +36,3 @@ const PrintPaper& printPaperFor(PhotoPaper paper);
 
 // Whether one of the media names is a paper of that size (its own name or another's).
 bool paperOffered(const std::vector<std::string>& offered, const PrintPaper& paper);
-
-// The paper with this media name among `papers`; nothing when absent.
-std::optional<PrintPaper> findPaper(const std::vector<PrintPaper>& papers,
-                                    const std::string& media);

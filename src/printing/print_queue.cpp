@@ -6,7 +6,6 @@
 #include <QFile>
 
 #include "core/atomic_file.h"
-#include "imaging/bitmap_conversion.h"
 #include "imaging/codecs/jpeg_encoder.h"
 #include "imaging/sheets/print_sizes.h"
 #include "printing/print_journal.h"
@@ -156,7 +155,7 @@ void PrintQueue::work(Printer& printer) {
             continue;
         if (checkPrinter(printer, *connection))
             sendAndFollow(printer, *connection, id);
-        else if (waitWhilePaused(printer, *connection) == Wait::Stop)
+        else if (!waitWhilePaused(printer, *connection))
             return;
     }
 }
@@ -179,10 +178,8 @@ bool PrintQueue::preparePage(int id) {
     const PrintRequest request = std::move(pending->second);
     unlaid_.erase(pending);
     lock.unlock();
-    const QImage picture =
-        request.picture.isNull() ? qImageFromImageBytes(request.bitmap) : request.picture;
     const std::vector<std::uint8_t> jpeg =
-        encodeJpeg(layOutPage(picture, request.layout), kPageQuality, kPrintDpi);
+        encodeJpeg(layOutPage(request.picture, request.layout), kPageQuality, kPrintDpi);
     const bool written = !jpeg.empty() && writeFileAtomically(pagePath(id), jpeg);
     lock.lock();
     PrintJob* job = jobById(id);
@@ -208,21 +205,21 @@ bool PrintQueue::checkPrinter(Printer& printer, PrinterConnection& connection) {
     else if (status.stopped && !reasonsBlockPrinting(reasons))
         reasons.push_back("paused");
     const bool trusted = std::exchange(printer.trustOnce, false);
-    const bool blocked =
-        !status.reachable || (!trusted && (status.stopped || reasonsBlockPrinting(reasons)));
+    const bool blocked = !status.reachable || (!trusted && printerCannotPrint(status));
     printer.situation.reasons = std::move(reasons);
     printer.situation.paused = blocked;
     changed(lock);
     return !blocked;
 }
 
-PrintQueue::Wait PrintQueue::waitWhilePaused(Printer& printer, PrinterConnection& connection) {
+// Until the printer can print again or the operator resumes it; false when the queue stops.
+bool PrintQueue::waitWhilePaused(Printer& printer, PrinterConnection& connection) {
     for (;;) {
         {
             std::unique_lock lock(mutex_);
             wake_.wait_for(lock, timing_.recheck, [&] { return stopping_ || printer.resumeAsked; });
             if (stopping_)
-                return Wait::Stop;
+                return false;
             if (std::exchange(printer.resumeAsked, false)) {
                 lock.unlock();
                 connection
@@ -231,11 +228,11 @@ PrintQueue::Wait PrintQueue::waitWhilePaused(Printer& printer, PrinterConnection
                 printer.trustOnce = true;
                 printer.situation.paused = false;
                 changed(lock);
-                return Wait::Resumed;
+                return true;
             }
         }
         if (checkPrinter(printer, connection))
-            return Wait::Ready;
+            return true;
     }
 }
 
@@ -267,8 +264,7 @@ void PrintQueue::sendAndFollow(Printer& printer, PrinterConnection& connection, 
     // A printer that is off, stopped, troubled or busy with another job is waited for; only a
     // refusal it gives no reason for counts against the job.
     const PrinterStatus after = sent ? PrinterStatus{} : connection.status();
-    const bool printerAway =
-        !after.reachable || after.stopped || after.busy || reasonsBlockPrinting(after.reasons);
+    const bool printerAway = after.busy || printerCannotPrint(after);
     std::unique_lock lock(mutex_);
     PrintJob* job = jobById(id);
     if (!job)

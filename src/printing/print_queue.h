@@ -13,16 +13,13 @@
 #include <QImage>
 #include <QString>
 
-#include "imaging/image_bytes.h"
 #include "printing/print_job.h"
 #include "printing/print_page.h"
 #include "printing/printer_connection.h"
 
-// A picture to print: given as a QImage or as the booth's bitmap bytes, laid out on the paper by
-// the queue itself, off the caller's thread.
+// A picture to print, laid out on the paper by the queue itself, off the caller's thread.
 struct PrintRequest {
     QImage picture;
-    ImageBytes bitmap; // used when `picture` is null
     PageLayout layout;
     int copies = 1;
     PrinterEntry printer;
@@ -72,7 +69,6 @@ public:
 
 private:
     struct Printer;
-    enum class Wait { Ready, Resumed, Stop };
 
     void startWorker(const PrinterEntry& printer);
     void work(Printer& printer);
@@ -80,7 +76,7 @@ private:
     void sendAndFollow(Printer& printer, PrinterConnection& connection, int id);
     void follow(Printer& printer, PrinterConnection& connection, int id);
     bool checkPrinter(Printer& printer, PrinterConnection& connection);
-    Wait waitWhilePaused(Printer& printer, PrinterConnection& connection);
+    bool waitWhilePaused(Printer& printer, PrinterConnection& connection);
     void jobCutShort(Printer& printer, PrinterConnection& connection, int id,
                      const PrinterJobStatus& status);
     void pause(Printer& printer, std::vector<std::string> reasons);

@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "printing/printer_connection.h"
+
 namespace {
 
 struct Meaning {
@@ -54,6 +56,10 @@ bool blocks(std::string_view reason) {
 bool reasonsBlockPrinting(const std::vector<std::string>& reasons) {
     return std::any_of(reasons.begin(), reasons.end(),
                        [](const std::string& reason) { return blocks(reason); });
+}
+
+bool printerCannotPrint(const PrinterStatus& status) {
+    return !status.reachable || status.stopped || reasonsBlockPrinting(status.reasons);
 }
 
 std::string reasonsInChinese(const std::vector<std::string>& reasons) {

@@ -10,6 +10,11 @@ inline constexpr const char* kUnreachableReason = "offline-report";
 // reason that stops printing (out of paper, ribbon, jammed, offline, paused, any "-error").
 bool reasonsBlockPrinting(const std::vector<std::string>& reasons);
 
+struct PrinterStatus;
+// Whether the printer, by all it said of itself, cannot print now: not answering, stopped or held
+// by a reason that stops printing.
+bool printerCannotPrint(const PrinterStatus& status);
+
 // The reasons as the operator reads them ("缺纸、卡纸"): the known troubles whatever their
 // suffix (a CUPS queue reports a job waiting for paper as media-empty-warning) and any other
 // "-error"; warnings of other things (media-low, marker-supply-low) are left out. Empty when

@@ -44,7 +44,6 @@ protected:
 
     int addTenCopies() {
         return queue->add({picture(),
-                           {},
                            {fourBySixPaper(), false, PageFit::Fill},
                            10,
                            {"照相打印机", printer->uri()},
@@ -127,13 +126,11 @@ TEST_F(PrintQueueOnIppPrinter, SheetsComeOutOnTheirOwnPaper) {
                                          QDate(2026, 12, 16));
     const QImage ids = idPhotoSheet(IdPaper::SixInch, person.scaled(295, 413), person);
     queue->add({stickers,
-                {},
                 {fourBySixPaper(), false, PageFit::Fill},
                 1,
                 {"照相打印机", printer->uri()},
                 "大头贴"});
     queue->add({ids,
-                {},
                 {printPaperFor(IdPaper::SixInch), false, PageFit::Fill},
                 2,
                 {"照相打印机", printer->uri()},

@@ -32,7 +32,7 @@ protected:
     static PrintRequest request(int copies) {
         QImage picture(400, 300, QImage::Format_RGB32);
         picture.fill(Qt::red);
-        return {picture, {}, {fourBySixPaper(), false, PageFit::Fill}, copies, kPrinter, "照片"};
+        return {picture, {fourBySixPaper(), false, PageFit::Fill}, copies, kPrinter, "照片"};
     }
 
     static bool allFinished(const std::vector<PrintJob>& jobs) {

@@ -57,8 +57,7 @@ void PrintDesk::openWindow(QWidget* parent, const PrintPicture& picture,
     connect(window, &QDialog::accepted, this, [this, window, picture] {
         const PrintChoice chosen = window->choice();
         keepChoices(chosen, !picture.paper);
-        queue_.add(
-            {picture.picture, {}, chosen.layout, chosen.copies, chosen.printer, picture.title});
+        queue_.add({picture.picture, chosen.layout, chosen.copies, chosen.printer, picture.title});
     });
     askForPapers(window, window->choice().printer.uri);
     window->open();
