@@ -1,0 +1,149 @@
+#include "sharing/share_store.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+
+#include "core/atomic_file.h"
+#include "sharing/share_index.h"
+#include "sharing/share_token.h"
+
+namespace {
+
+constexpr qsizetype kLargestPicture = qsizetype{200} << 20;
+constexpr int kThumbnailSide = 480;
+constexpr int kStoredJpegQuality = 92;
+
+QByteArray mimeOfBytes(const QByteArray& bytes) {
+    if (bytes.startsWith("\xFF\xD8\xFF"))
+        return "image/jpeg";
+    if (bytes.startsWith("\x89PNG\r\n\x1A\n"))
+        return "image/png";
+    if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a"))
+        return "image/gif";
+    return {};
+}
+
+QByteArray encodedAs(const QImage& image, const char* format, int quality) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    return image.save(&buffer, format, quality) ? bytes : QByteArray();
+}
+
+QImage decodedScaled(const QByteArray& bytes, int longestSide) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (size.isValid() && std::max(size.width(), size.height()) > longestSide)
+        reader.setScaledSize(size.scaled(longestSide, longestSide, Qt::KeepAspectRatio));
+    return reader.read();
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes) {
+    return writeFileAtomically(
+        path, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+}
+
+} // namespace
+
+ShareStore::ShareStore(QString folder)
+    : folder_(std::move(folder)),
+      catalogue_(std::make_shared<ShareCatalogue>(
+          readShareIndex(QDir(folder_).filePath(kIndexName.toString())))) {}
+
+std::shared_ptr<const ShareCatalogue> ShareStore::catalogue() const {
+    std::lock_guard lock(mutex_);
+    return catalogue_;
+}
+
+QString ShareStore::pathOf(const QString& fileName) const {
+    return QDir(folder_).filePath(fileName);
+}
+
+std::optional<SharedItem> ShareStore::share(const QByteArray& encoded, SharedKind kind,
+                                            const QString& group, QString* error) {
+    const auto fail = [error](const QString& why) -> std::optional<SharedItem> {
+        if (error)
+            *error = why;
+        return std::nullopt;
+    };
+    if (encoded.isEmpty() || encoded.size() > kLargestPicture)
+        return fail(QStringLiteral("图片是空的或太大"));
+    QByteArray bytes = encoded;
+    SharedItem item;
+    item.mimeType = mimeOfBytes(bytes);
+    if (item.mimeType.isEmpty()) {
+        bytes = encodedAs(QImage::fromData(encoded), "JPEG", kStoredJpegQuality);
+        item.mimeType = "image/jpeg";
+        if (bytes.isEmpty())
+            return fail(QStringLiteral("无法读取这张图片"));
+    }
+    if (!QDir().mkpath(folder_))
+        return fail(QStringLiteral("无法建立分享文件夹 %1").arg(QDir::toNativeSeparators(folder_)));
+
+    std::lock_guard lock(mutex_);
+    do {
+        item.token = newShareToken();
+        item.code = newShortCode();
+    } while (item.token.isEmpty() || catalogue_->withToken(item.token) ||
+             catalogue_->withCode(item.code));
+    item.kind = kind;
+    item.group = group.left(64);
+    item.sharedAt = QDateTime::currentMSecsSinceEpoch();
+    const QString stem = QStringLiteral("%1-%2").arg(item.sharedAt).arg(item.code);
+    item.fileName = stem + u'.' + extensionOfMime(item.mimeType);
+    if (!writeBytes(pathOf(item.fileName), bytes))
+        return fail(QStringLiteral("无法写入分享的图片（磁盘已满或没有权限）"));
+    const QString thumbnailName = stem + QStringLiteral("-t.jpg");
+    const QByteArray thumbnail =
+        encodedAs(decodedScaled(bytes, kThumbnailSide), "JPEG", 80);
+    if (!thumbnail.isEmpty() && writeBytes(pathOf(thumbnailName), thumbnail))
+        item.thumbnailName = thumbnailName;
+
+    std::vector<SharedItem> items = catalogue_->items();
+    items.push_back(item);
+    if (!writeIndex(items, error)) {
+        QFile::remove(pathOf(item.fileName));
+        if (!item.thumbnailName.isEmpty())
+            QFile::remove(pathOf(item.thumbnailName));
+        return std::nullopt;
+    }
+    catalogue_ = std::make_shared<ShareCatalogue>(std::move(items));
+    return item;
+}
+
+bool ShareStore::withdraw(const QByteArray& token) {
+    std::lock_guard lock(mutex_);
+    const SharedItem* found = catalogue_->withToken(token);
+    if (!found || found->withdrawn)
+        return found != nullptr;
+    std::vector<SharedItem> items = catalogue_->items();
+    for (SharedItem& item : items) {
+        if (item.token != token)
+            continue;
+        item.withdrawn = true;
+        QFile::remove(pathOf(item.fileName));
+        if (!item.thumbnailName.isEmpty())
+            QFile::remove(pathOf(item.thumbnailName));
+    }
+    // The files are gone either way; an index that could not be written keeps the old entry,
+    // whose link then finds no file and answers as withdrawn too.
+    const bool written = writeIndex(items, nullptr);
+    catalogue_ = std::make_shared<ShareCatalogue>(std::move(items));
+    return written;
+}
+
+bool ShareStore::writeIndex(const std::vector<SharedItem>& items, QString* error) {
+    if (writeShareIndex(pathOf(kIndexName.toString()), items))
+        return true;
+    if (error)
+        *error = QStringLiteral("无法写入分享索引（磁盘已满或没有权限）");
+    return false;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include <QByteArray>
+#include <QString>
+
+#include "sharing/share_catalogue.h"
+
+// The booth's shared pictures: a folder of its own holding a copy of each picture, a small
+// thumbnail beside it and the index (`fxsy.json`). The window shares and withdraws; the guest
+// server reads catalogues from any thread. Copies mean nothing else of the disk is ever served,
+// and a picture the operator later moves or deletes still reaches its guest.
+class ShareStore {
+public:
+    static constexpr QStringView kIndexName = u"fxsy.json";
+
+    // Reads the index in `folder` (made when the first picture is shared).
+    explicit ShareStore(QString folder);
+
+    // Shares a picture given as its encoded file: JPEG, PNG and GIF are kept byte for byte, any
+    // other picture is stored as a JPEG. Writes the files and the index; on failure nothing is
+    // added, nothing half-written stays, and `error` says why. Slow (files, a thumbnail): call it
+    // off the window's thread.
+    std::optional<SharedItem> share(const QByteArray& encoded, SharedKind kind,
+                                    const QString& group, QString* error = nullptr);
+    // Takes a picture back: its files are deleted and its link answers that it was withdrawn.
+    bool withdraw(const QByteArray& token);
+
+    std::shared_ptr<const ShareCatalogue> catalogue() const;
+    QString folder() const { return folder_; }
+    // The full path of one of the store's own files (a name from the index).
+    QString pathOf(const QString& fileName) const;
+
+private:
+    bool writeIndex(const std::vector<SharedItem>& items, QString* error);
+
+    QString folder_;
+    mutable std::mutex mutex_;
+    std::shared_ptr<const ShareCatalogue> catalogue_;
+};
