@@ -20,12 +20,10 @@ CommandResult runCommand(const QString& program, const QStringList& args,
                          const QByteArray& stdinBytes) {
     CommandResult result;
     QProcess process;
-    QObject::connect(&process, &QProcess::readyReadStandardOutput, [&] {
-        keepBounded(process, QProcess::StandardOutput, result.out);
-    });
-    QObject::connect(&process, &QProcess::readyReadStandardError, [&] {
-        keepBounded(process, QProcess::StandardError, result.err);
-    });
+    QObject::connect(&process, &QProcess::readyReadStandardOutput,
+                     [&] { keepBounded(process, QProcess::StandardOutput, result.out); });
+    QObject::connect(&process, &QProcess::readyReadStandardError,
+                     [&] { keepBounded(process, QProcess::StandardError, result.err); });
     process.start(program, args);
     if (!process.waitForStarted(kCommandTimeoutMs))
         return result;

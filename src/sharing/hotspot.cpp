@@ -10,18 +10,22 @@ const QString kNoNmcli = QStringLiteral(
 const QString kNotRunning = QStringLiteral("NetworkManager 没有运行，无法开启照相亭 Wi-Fi。");
 const QString kNoWifiDevice = QStringLiteral("没有找到无线网卡，无法开启照相亭 Wi-Fi。");
 const QString kLead = QStringLiteral("无法开启照相亭 Wi-Fi：");
-const QString kAdminHint =
-    QStringLiteral("（更改网络设置可能需要管理员权限（polkit），请让管理员允许照相亭的用户管理网络。）");
+const QString kAdminHint = QStringLiteral(
+    "（更改网络设置可能需要管理员权限（polkit），请让管理员允许照相亭的用户管理网络。）");
 const QString kMask = QStringLiteral("********");
 
 constexpr int kSsidMaxBytes = 32;
 constexpr int kPasswordMinLength = 8;
 constexpr int kPasswordMaxLength = 63;
 
-QStringList profileArgs(std::initializer_list<QString> front) {
-    QStringList args(front);
-    args << QStringLiteral("id") << QString::fromLatin1(Hotspot::kProfile);
-    return args;
+// A fixed argument list written as one line ("connection up").
+QStringList words(const char* line) {
+    return QString::fromLatin1(line).split(u' ');
+}
+
+// The fixed arguments followed by the profile they act on.
+QStringList profileArgs(const char* line) {
+    return words(line) << QStringLiteral("id") << QString::fromLatin1(Hotspot::kProfile);
 }
 
 // Where nmcli's "Error:" (or its Chinese "错误：") starts in the line, or -1. The editor may
@@ -132,16 +136,13 @@ HotspotResult Hotspot::failure(const CommandResult& result) const {
 }
 
 HotspotCheck Hotspot::check() {
-    const CommandResult running =
-        nmcli({QStringLiteral("-t"), QStringLiteral("-f"), QStringLiteral("RUNNING"),
-               QStringLiteral("general")});
+    const CommandResult running = nmcli(words("-t -f RUNNING general"));
     if (!running.started)
         return {false, kNoNmcli, {}};
     const QStringList state = nmcliLines(running.out);
     if (running.exitCode != 0 || state.value(0).trimmed() != QStringLiteral("running"))
         return {false, kNotRunning, {}};
-    const CommandResult devices = nmcli({QStringLiteral("-t"), QStringLiteral("-f"),
-                                         QStringLiteral("DEVICE,TYPE"), QStringLiteral("device")});
+    const CommandResult devices = nmcli(words("-t -f DEVICE,TYPE device"));
     if (!devices.started || devices.exitCode != 0)
         return {false, failure(devices).message, {}};
     HotspotCheck result;
@@ -165,34 +166,29 @@ HotspotResult Hotspot::start(const QString& ssid, const QString& password, const
 
     // An old profile of the same name would make "id lumivex-hotspot" ambiguous; it is fine when
     // there is none.
-    const CommandResult removed = nmcli(profileArgs({QStringLiteral("connection"),
-                                                     QStringLiteral("delete")}));
+    const CommandResult removed = nmcli(profileArgs("connection delete"));
     if (!removed.started)
         return {false, kNoNmcli};
 
-    const QString profile = QString::fromLatin1(kProfile);
-    const CommandResult added = nmcli(
-        {QStringLiteral("connection"), QStringLiteral("add"), QStringLiteral("type"),
-         QStringLiteral("wifi"), QStringLiteral("ifname"), device, QStringLiteral("con-name"),
-         profile, QStringLiteral("autoconnect"), QStringLiteral("no"), QStringLiteral("ssid"), ssid,
-         QStringLiteral("802-11-wireless.mode"), QStringLiteral("ap"),
-         QStringLiteral("802-11-wireless.band"), QStringLiteral("bg"),
-         QStringLiteral("ipv4.method"), QStringLiteral("shared"),
-         QStringLiteral("wifi-sec.key-mgmt"), QStringLiteral("wpa-psk")});
+    const QStringList addArgs =
+        words("connection add type wifi ifname")
+        << device << QStringLiteral("con-name") << QString::fromLatin1(kProfile)
+        << QStringLiteral("autoconnect") << QStringLiteral("no") << QStringLiteral("ssid") << ssid
+        << words("802-11-wireless.mode ap 802-11-wireless.band bg ipv4.method shared "
+                 "wifi-sec.key-mgmt wpa-psk");
+    const CommandResult added = nmcli(addArgs);
     if (!added.started || added.exitCode != 0)
         return failure(added);
 
     const HotspotResult saved = savePassword(password);
     if (!saved.ok) {
         // A profile without its password cannot come up; leave none behind.
-        nmcli(profileArgs({QStringLiteral("connection"), QStringLiteral("delete")}));
+        nmcli(profileArgs("connection delete"));
         return saved;
     }
 
     // nmcli waits up to 90 s for the network by default; the runner gives up after 20 s.
-    const CommandResult up = nmcli(profileArgs(
-        {QStringLiteral("--wait"), QStringLiteral("15"), QStringLiteral("connection"),
-         QStringLiteral("up")}));
+    const CommandResult up = nmcli(profileArgs("--wait 15 connection up"));
     if (!up.started || up.exitCode != 0)
         return failure(up);
     return {true, {}};
@@ -204,33 +200,27 @@ HotspotResult Hotspot::start(const QString& ssid, const QString& password, const
 HotspotResult Hotspot::savePassword(const QString& password) {
     const QByteArray commands = QByteArrayLiteral("set wifi-sec.psk ") + password.toLatin1() +
                                 QByteArrayLiteral("\nsave persistent\nquit\n");
-    const CommandResult edited = masked(
-        nmcli(profileArgs({QStringLiteral("connection"), QStringLiteral("edit")}), commands),
-        password);
+    const CommandResult edited = masked(nmcli(profileArgs("connection edit"), commands), password);
     if (!edited.started || edited.exitCode != 0 || hasErrorLine(edited))
         return failure(edited);
     return {true, {}};
 }
 
 HotspotResult Hotspot::stop() {
-    const CommandResult down =
-        nmcli(profileArgs({QStringLiteral("connection"), QStringLiteral("down")}));
+    const CommandResult down = nmcli(profileArgs("connection down"));
     if (!down.started || down.exitCode != 0)
         return failure(down);
     return {true, {}};
 }
 
 bool Hotspot::isActive() {
-    const CommandResult state =
-        nmcli(profileArgs({QStringLiteral("-g"), QStringLiteral("GENERAL.STATE"),
-                           QStringLiteral("connection"), QStringLiteral("show")}));
+    const CommandResult state = nmcli(profileArgs("-g GENERAL.STATE connection show"));
     return state.started && state.exitCode == 0 && firstValue(state) == QStringLiteral("activated");
 }
 
 std::optional<QString> Hotspot::storedPassword() {
-    const CommandResult shown = nmcli(profileArgs(
-        {QStringLiteral("-s"), QStringLiteral("-g"), QStringLiteral("802-11-wireless-security.psk"),
-         QStringLiteral("connection"), QStringLiteral("show")}));
+    const CommandResult shown =
+        nmcli(profileArgs("-s -g 802-11-wireless-security.psk connection show"));
     if (!shown.started || shown.exitCode != 0)
         return std::nullopt;
     const QStringList lines = nmcliLines(shown.out);
@@ -241,9 +231,7 @@ std::optional<QString> Hotspot::storedPassword() {
 }
 
 std::optional<QString> Hotspot::address() {
-    const CommandResult shown =
-        nmcli(profileArgs({QStringLiteral("-g"), QStringLiteral("IP4.ADDRESS"),
-                           QStringLiteral("connection"), QStringLiteral("show")}));
+    const CommandResult shown = nmcli(profileArgs("-g IP4.ADDRESS connection show"));
     if (!shown.started || shown.exitCode != 0)
         return std::nullopt;
     const QString address = firstValue(shown).section(u'/', 0, 0).trimmed();

@@ -25,8 +25,7 @@ void drawModules(QImage& image, const QrCode& code, int left, int top, int modul
     for (int y = 0; y < code.size; ++y)
         for (int x = 0; x < code.size; ++x)
             if (code.at(x, y))
-                fillSquare(image, left + x * modulePixels, top + y * modulePixels, modulePixels,
-                           0);
+                fillSquare(image, left + x * modulePixels, top + y * modulePixels, modulePixels, 0);
 }
 
 QImage whiteSquare(int side) {
@@ -48,9 +47,9 @@ bool QrCode::at(int x, int y) const {
 std::optional<QrCode> encodeQr(const QByteArray& utf8) {
     if (utf8.isEmpty() || utf8.size() > kQrMaxBytes)
         return std::nullopt;
-    const QrcodeHandle symbol(
-        QRcode_encodeData(static_cast<int>(utf8.size()),
-                          reinterpret_cast<const unsigned char*>(utf8.constData()), 0, QR_ECLEVEL_M));
+    const QrcodeHandle symbol(QRcode_encodeData(
+        static_cast<int>(utf8.size()), reinterpret_cast<const unsigned char*>(utf8.constData()), 0,
+        QR_ECLEVEL_M));
     if (!symbol || symbol->width <= 0)
         return std::nullopt;
     QrCode code;

@@ -9,14 +9,9 @@ TEST(NmcliTerse, SplitsAtColonsAndHonoursBackslashEscapes) {
         const char* line;
         QStringList fields;
     } cases[] = {
-        {"wlan0:wifi", {"wlan0", "wifi"}},
-        {"running", {"running"}},
-        {"", {""}},
-        {"a\\:b:wifi", {"a:b", "wifi"}},
-        {"back\\\\:x", {"back\\", "x"}},
-        {"::", {"", "", ""}},
-        {"trailing\\", {"trailing\\"}},
-        {"p\\:a\\\\ss\\:", {"p:a\\ss:"}},
+        {"wlan0:wifi", {"wlan0", "wifi"}}, {"running", {"running"}},         {"", {""}},
+        {"a\\:b:wifi", {"a:b", "wifi"}},   {"back\\\\:x", {"back\\", "x"}},  {"::", {"", "", ""}},
+        {"trailing\\", {"trailing\\"}},    {"p\\:a\\\\ss\\:", {"p:a\\ss:"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(nmcliTerseFields(QString::fromUtf8(c.line)), c.fields) << c.line;

@@ -124,7 +124,7 @@ TEST(QrImage, FittingUsesTheLargestWholeModuleCentred) {
     EXPECT_TRUE(squareIs(image, margin, margin, 10, 0)); // top-left finder corner
     EXPECT_TRUE(squareIs(image, margin - 10, margin - 10, 10, 255));
     EXPECT_TRUE(squareIs(image, margin + 20 * 10, margin + 20 * 10, 10, 255)); // bottom-right
-    EXPECT_TRUE(squareIs(image, margin + 20 * 10, margin, 10, 0));              // top-right
+    EXPECT_TRUE(squareIs(image, margin + 20 * 10, margin, 10, 0));             // top-right
     // Right and bottom margins are the left and top ones, give or take the odd pixel.
     EXPECT_TRUE(squareIs(image, margin + 21 * 10, margin + 21 * 10, 300 - margin - 21 * 10, 255));
 
