@@ -6,7 +6,8 @@
 # scripts/fuzz.sh; the plain build and the tests do not need them. --peers installs FFmpeg and
 # GStreamer's tools for tools/matte_quality/run_peers.sh. The tests build their matte portraits
 # from python3-skimage's sample photos. The printing tests print to CUPS's ippeveprinter
-# (cups-ipp-utils), which needs a D-Bus daemon to start even with advertising off.
+# (cups-ipp-utils), which needs a D-Bus daemon to start even with advertising off. The sharing
+# tests read the QR codes they draw back with zbar's zbarimg (zbar-tools).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/scripts/lib/steps.sh"
@@ -15,11 +16,11 @@ packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
     libjpeg62-turbo-dev libpng-dev zlib1g-dev
-    libgtest-dev libbenchmark-dev
+    libgtest-dev libbenchmark-dev zbar-tools
     qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good libgif-dev libtiff-dev
     libexif-dev
     fonts-wqy-microhei
-    libsqlite3-dev libsodium-dev libminizip-dev
+    libsqlite3-dev libsodium-dev libminizip-dev libqrencode-dev
     python3-skimage
     libcups2-dev cups-ipp-utils dbus-daemon
 )
