@@ -20,7 +20,7 @@ packages=(
     qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good libgif-dev libtiff-dev
     libexif-dev
     fonts-wqy-microhei
-    libsqlite3-dev libsodium-dev libminizip-dev libqrencode-dev
+    libsqlite3-dev libsodium-dev libminizip-dev libqrencode-dev libmicrohttpd-dev
     python3-skimage
     libcups2-dev cups-ipp-utils dbus-daemon
 )
