@@ -30,6 +30,16 @@ constexpr QStringView kPrinterKey = u"dyj";
 constexpr QStringView kPrintPaperKey = u"dyzz";
 constexpr QStringView kPrintBorderKey = u"dybk";
 constexpr QStringView kPrintFillKey = u"dysf";
+constexpr QStringView kShareOnKey = u"fxkg";
+constexpr QStringView kSharePortKey = u"fxdk";
+constexpr QStringView kShareInterfaceKey = u"fxjk";
+constexpr QStringView kShareShotsKey = u"fxps";
+constexpr QStringView kShareCodesKey = u"fxew";
+constexpr QStringView kSharePinKey = u"fxmm";
+
+QString flag(bool on) {
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
 
 } // namespace
 
@@ -191,4 +201,29 @@ int BoothSettings::lastCategory() const {
 bool BoothSettings::setLastCategory(int galleryType, int category) {
     return file_.write(kGalleryTypeKey, QString::number(galleryType)) &&
            file_.write(kCategoryKey, QString::number(category));
+}
+
+BoothSettings::ShareChoices BoothSettings::shareChoices() const {
+    ShareChoices choices;
+    choices.on = file_.read(kShareOnKey) == u"1";
+    const int port = numberFromText(file_.read(kSharePortKey));
+    choices.port = port >= 1 && port <= 65535 ? port : kSharePortDefault;
+    choices.interfaceName = file_.read(kShareInterfaceKey).left(64);
+    choices.shots = file_.read(kShareShotsKey) == u"1";
+    choices.codesOnSheets = file_.read(kShareCodesKey) != u"0";
+    choices.pinHash = file_.read(kSharePinKey).left(256);
+    return choices;
+}
+
+bool BoothSettings::setShareChoices(const ShareChoices& choices) {
+    const ShareChoices now = shareChoices();
+    const auto write = [this](QStringView key, const QString& value, const QString& was) {
+        return value == was || file_.write(key, value);
+    };
+    return write(kShareOnKey, flag(choices.on), flag(now.on)) &&
+           write(kSharePortKey, QString::number(choices.port), QString::number(now.port)) &&
+           write(kShareInterfaceKey, choices.interfaceName, now.interfaceName) &&
+           write(kShareShotsKey, flag(choices.shots), flag(now.shots)) &&
+           write(kShareCodesKey, flag(choices.codesOnSheets), flag(now.codesOnSheets)) &&
+           write(kSharePinKey, choices.pinHash, now.pinHash);
 }

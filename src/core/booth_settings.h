@@ -107,6 +107,24 @@ public:
     int lastCategory() const;
     bool setLastCategory(int galleryType, int category);
 
+    // Sharing with guests: the guest server on (`fxkg`, 1) or off (0, also when missing), its
+    // port (`fxdk`, 8080 when missing or unreadable), the network interface guests use (`fxjk`,
+    // empty: chosen by itself), sharing every camera shot too (`fxps`, 1 or 0 when missing), the
+    // QR code and short code printed on the sheets (`fxew`, 1 when missing, or 0) and the event
+    // gallery's PIN, kept only as a password hash (`fxmm`, empty: no gallery).
+    struct ShareChoices {
+        bool on = false;
+        int port = 8080;
+        QString interfaceName;
+        bool shots = false;
+        bool codesOnSheets = true;
+        QString pinHash;
+        bool operator==(const ShareChoices&) const = default;
+    };
+    static constexpr int kSharePortDefault = 8080;
+    ShareChoices shareChoices() const;
+    bool setShareChoices(const ShareChoices& choices);
+
     const QString& path() const { return file_.path(); }
 
 private:

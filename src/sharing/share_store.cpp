@@ -69,15 +69,39 @@ QString ShareStore::pathOf(const QString& fileName) const {
 
 std::optional<SharedItem> ShareStore::share(const QByteArray& encoded, SharedKind kind,
                                             const QString& group, QString* error) {
+    return add(reserve(kind, group), encoded, error);
+}
+
+SharedItem ShareStore::reserve(SharedKind kind, const QString& group) {
+    SharedItem item;
+    item.kind = kind;
+    item.group = group.left(64);
+    std::lock_guard lock(mutex_);
+    do {
+        item.token = newShareToken();
+        item.code = newShortCode();
+    } while (!item.token.isEmpty() && taken(item));
+    reservedCodes_.insert(item.code);
+    return item;
+}
+
+bool ShareStore::taken(const SharedItem& item) const {
+    return catalogue_->withToken(item.token) || catalogue_->withCode(item.code) ||
+           reservedCodes_.count(item.code);
+}
+
+std::optional<SharedItem> ShareStore::add(SharedItem item, const QByteArray& encoded,
+                                          QString* error) {
     const auto fail = [error](const QString& why) -> std::optional<SharedItem> {
         if (error)
             *error = why;
         return std::nullopt;
     };
+    if (!hasTokenShape(item.token))
+        return fail(QStringLiteral("无法生成分享链接（系统随机数不可用）"));
     if (encoded.isEmpty() || encoded.size() > kLargestPicture)
         return fail(QStringLiteral("图片是空的或太大"));
     QByteArray bytes = encoded;
-    SharedItem item;
     item.mimeType = mimeOfBytes(bytes);
     if (item.mimeType.isEmpty()) {
         bytes = encodedAs(QImage::fromData(encoded), "JPEG", kStoredJpegQuality);
@@ -87,26 +111,17 @@ std::optional<SharedItem> ShareStore::share(const QByteArray& encoded, SharedKin
     }
     if (!QDir().mkpath(folder_))
         return fail(QStringLiteral("无法建立分享文件夹 %1").arg(QDir::toNativeSeparators(folder_)));
-
-    std::lock_guard lock(mutex_);
-    do {
-        item.token = newShareToken();
-        item.code = newShortCode();
-    } while (item.token.isEmpty() || catalogue_->withToken(item.token) ||
-             catalogue_->withCode(item.code));
-    item.kind = kind;
-    item.group = group.left(64);
     item.sharedAt = QDateTime::currentMSecsSinceEpoch();
     const QString stem = QStringLiteral("%1-%2").arg(item.sharedAt).arg(item.code);
     item.fileName = stem + u'.' + extensionOfMime(item.mimeType);
     if (!writeBytes(pathOf(item.fileName), bytes))
         return fail(QStringLiteral("无法写入分享的图片（磁盘已满或没有权限）"));
     const QString thumbnailName = stem + QStringLiteral("-t.jpg");
-    const QByteArray thumbnail =
-        encodedAs(decodedScaled(bytes, kThumbnailSide), "JPEG", 80);
+    const QByteArray thumbnail = encodedAs(decodedScaled(bytes, kThumbnailSide), "JPEG", 80);
     if (!thumbnail.isEmpty() && writeBytes(pathOf(thumbnailName), thumbnail))
         item.thumbnailName = thumbnailName;
 
+    std::lock_guard lock(mutex_);
     std::vector<SharedItem> items = catalogue_->items();
     items.push_back(item);
     if (!writeIndex(items, error)) {
@@ -115,6 +130,7 @@ std::optional<SharedItem> ShareStore::share(const QByteArray& encoded, SharedKin
             QFile::remove(pathOf(item.thumbnailName));
         return std::nullopt;
     }
+    reservedCodes_.erase(item.code);
     catalogue_ = std::make_shared<ShareCatalogue>(std::move(items));
     return item;
 }

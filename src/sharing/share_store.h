@@ -3,6 +3,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 
 #include <QByteArray>
 #include <QString>
@@ -26,6 +27,11 @@ public:
     // off the window's thread.
     std::optional<SharedItem> share(const QByteArray& encoded, SharedKind kind,
                                     const QString& group, QString* error = nullptr);
+    // A fresh token and short code, not yet shared, for a picture that must show its own code
+    // (a sheet with its QR code printed on it); `add` shares it once it is made.
+    SharedItem reserve(SharedKind kind, const QString& group);
+    std::optional<SharedItem> add(SharedItem reserved, const QByteArray& encoded,
+                                  QString* error = nullptr);
     // Takes a picture back: its files are deleted and its link answers that it was withdrawn.
     bool withdraw(const QByteArray& token);
 
@@ -36,8 +42,10 @@ public:
 
 private:
     bool writeIndex(const std::vector<SharedItem>& items, QString* error);
+    bool taken(const SharedItem& item) const;
 
     QString folder_;
     mutable std::mutex mutex_;
     std::shared_ptr<const ShareCatalogue> catalogue_;
+    std::set<QString> reservedCodes_;
 };

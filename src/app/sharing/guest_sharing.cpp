@@ -1,0 +1,159 @@
+#include "app/sharing/guest_sharing.h"
+
+#include <QDateTime>
+#include <QPointer>
+#include <QtConcurrent>
+
+#include "core/atomic_file.h"
+#include "sharing/guest_server.h"
+#include "sharing/guest_site.h"
+#include "sharing/http_fetch.h"
+#include "sharing/share_store.h"
+
+namespace {
+
+constexpr qint64 kLargestSharedFile = qint64{200} << 20;
+
+QByteArray fileBytes(const QString& path) {
+    const std::vector<std::uint8_t> bytes = readWholeFile(path, kLargestSharedFile);
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+}
+
+} // namespace
+
+GuestSharing::GuestSharing(QString shareFolder, QString settingsPath, NetworkList networks,
+                           QObject* parent)
+    : QObject(parent), settingsPath_(std::move(settingsPath)), networks_(std::move(networks)),
+      store_(std::make_unique<ShareStore>(std::move(shareFolder))) {
+    startNewSubject();
+}
+
+GuestSharing::~GuestSharing() {
+    pending_.waitForFinished();
+    stopServer();
+}
+
+bool GuestSharing::serving() const {
+    return server_ && server_->running();
+}
+
+QByteArray GuestSharing::linkOf(const SharedItem& item) const {
+    return baseUrl_ + "/p/" + item.token;
+}
+
+void GuestSharing::applyChoices() {
+    const BoothSettings::ShareChoices wanted = BoothSettings(settingsPath_).shareChoices();
+    const bool restart = !(wanted == choices_) || !serving();
+    choices_ = wanted;
+    if (restart) {
+        stopServer();
+        if (choices_.on)
+            startServer();
+        else
+            status_ = QStringLiteral("分享已关闭");
+        emit statusChanged();
+    }
+    if (serving())
+        checkReachable();
+}
+
+void GuestSharing::stopServer() {
+    server_.reset();
+    site_.reset();
+    baseUrl_.clear();
+    address_.clear();
+    interfaceName_.clear();
+}
+
+void GuestSharing::startServer() {
+    const std::optional<GuestNetwork> network =
+        chooseGuestNetwork(networks_(), choices_.interfaceName);
+    if (!network) {
+        status_ = choices_.interfaceName.isEmpty()
+                      ? QStringLiteral("没有找到客人可以连接的网络（请连接 Wi-Fi 或网线，"
+                                       "或开启照相亭 Wi-Fi）")
+                      : QStringLiteral("网络 %1 没有可用的地址").arg(choices_.interfaceName);
+        return;
+    }
+    const quint16 port = quint16(choices_.port);
+    site_ = std::make_unique<GuestSite>(*store_, guestBaseUrl(network->address, port),
+                                        choices_.pinHash);
+    server_ = std::make_unique<GuestServer>(*site_);
+    QString error;
+    if (!server_->start(network->address, port, &error)) {
+        stopServer();
+        status_ = error;
+        return;
+    }
+    baseUrl_ = guestBaseUrl(network->address, port);
+    address_ = network->address;
+    interfaceName_ = network->interfaceName;
+    status_ = QStringLiteral("客人访问：%1（%2）")
+                  .arg(QString::fromLatin1(baseUrl_), network->interfaceName);
+}
+
+void GuestSharing::checkReachable() {
+    const QByteArray url = baseUrl_;
+    const QByteArray address = address_;
+    const quint16 port = server_->port();
+    QPointer<GuestSharing> self(this);
+    pending_.addFuture(QtConcurrent::run([self, address, port, url] {
+        const HttpFetch page = httpGet(address, port, "/", 3000, 65536);
+        const bool reachable = page.status == 200 && page.body.contains("照相亭照片");
+        const QString text =
+            reachable ? QStringLiteral("自检通过：客人可以打开 %1").arg(QString::fromLatin1(url))
+                      : QStringLiteral("自检失败：无法通过 %1 打开客人页面")
+                            .arg(QString::fromLatin1(url));
+        QMetaObject::invokeMethod(
+            qApp, [self, reachable, text] {
+                if (self)
+                    emit self->selfChecked(reachable, text);
+            },
+            Qt::QueuedConnection);
+    }));
+}
+
+void GuestSharing::startNewSubject() {
+    group_ = QStringLiteral("%1-%2").arg(QDateTime::currentMSecsSinceEpoch()).arg(++subjects_);
+}
+
+void GuestSharing::shareFile(const QString& path, SharedKind kind) {
+    if (!choices_.on)
+        return;
+    addInBackground(store_->reserve(kind, group_), [path] { return fileBytes(path); });
+}
+
+SharedItem GuestSharing::reserve(SharedKind kind) {
+    return store_->reserve(kind, group_);
+}
+
+void GuestSharing::shareReserved(const SharedItem& reserved, const QByteArray& encoded) {
+    addInBackground(reserved, [encoded] { return encoded; });
+}
+
+void GuestSharing::addInBackground(SharedItem item, std::function<QByteArray()> bytes) {
+    QPointer<GuestSharing> self(this);
+    ShareStore* store = store_.get();
+    pending_.addFuture(QtConcurrent::run([self, store, item, bytes] {
+        QString error;
+        const QByteArray encoded = bytes();
+        const std::optional<SharedItem> added =
+            encoded.isEmpty() ? std::nullopt : store->add(item, encoded, &error);
+        if (encoded.isEmpty())
+            error = QStringLiteral("无法读取保存的图片");
+        QMetaObject::invokeMethod(
+            qApp, [self, added, error] {
+                if (!self)
+                    return;
+                if (added)
+                    emit self->shared(*added);
+                else
+                    emit self->shareFailed(QStringLiteral("照片没有分享：%1").arg(error));
+            },
+            Qt::QueuedConnection);
+    }));
+}
+
+bool GuestSharing::withdraw(const QByteArray& token) {
+    return store_->withdraw(token);
+}

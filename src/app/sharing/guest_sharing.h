@@ -1,0 +1,85 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <QFutureSynchronizer>
+#include <QObject>
+#include <QString>
+
+#include "core/booth_settings.h"
+#include "sharing/guest_network.h"
+#include "sharing/shared_item.h"
+
+class GuestServer;
+class GuestSite;
+class ShareStore;
+
+// The booth's side of sharing with guests: the shared pictures, the guest server started and
+// stopped as the settings say, and the pictures shared as the operator saves them. Files are
+// copied and servers started off the window's thread or quickly; nothing here waits for the
+// network.
+class GuestSharing : public QObject {
+    Q_OBJECT
+public:
+    using NetworkList = std::function<std::vector<GuestNetwork>()>;
+
+    // The pictures live in `shareFolder`; the choices are read from `settingsPath` (pzsz.ini).
+    GuestSharing(QString shareFolder, QString settingsPath, NetworkList networks = guestNetworks,
+                 QObject* parent = nullptr);
+    ~GuestSharing() override;
+
+    // Starts, restarts or stops the server as the stored choices say, then checks it can be
+    // reached through the guests' address (selfChecked tells).
+    void applyChoices();
+    BoothSettings::ShareChoices choices() const { return choices_; }
+    bool serving() const;
+    // Where guests reach the booth ("http://192.168.4.1:8080"); empty when not serving.
+    QByteArray baseUrl() const { return baseUrl_; }
+    QString interfaceName() const { return interfaceName_; }
+    // One line for the operator: the address, or why there is none.
+    QString statusText() const { return status_; }
+    QByteArray linkOf(const SharedItem& item) const;
+
+    // The next pictures belong to a new guest.
+    void startNewSubject();
+    // Shares the file at `path` when sharing is on: copied off the window's thread, then
+    // `shared` or `shareFailed`.
+    void shareFile(const QString& path, SharedKind kind);
+    // A token and short code for a sheet not yet made, so its QR code can be drawn on it; its
+    // picture follows with shareReserved.
+    SharedItem reserve(SharedKind kind);
+    void shareReserved(const SharedItem& reserved, const QByteArray& encoded);
+    bool withdraw(const QByteArray& token);
+
+    ShareStore& store() { return *store_; }
+
+signals:
+    void shared(const SharedItem& item);
+    void shareFailed(const QString& why);
+    // The server started, stopped or moved; statusText says where.
+    void statusChanged();
+    // Whether the guest page could be fetched through the guests' address.
+    void selfChecked(bool reachable, const QString& text);
+
+private:
+    void stopServer();
+    void startServer();
+    void checkReachable();
+    void addInBackground(SharedItem item, std::function<QByteArray()> bytes);
+
+    QString settingsPath_;
+    NetworkList networks_;
+    std::unique_ptr<ShareStore> store_;
+    std::unique_ptr<GuestSite> site_;
+    std::unique_ptr<GuestServer> server_;
+    BoothSettings::ShareChoices choices_;
+    QByteArray baseUrl_;
+    QByteArray address_;
+    QString interfaceName_;
+    QString status_;
+    QString group_;
+    int subjects_ = 0;
+    QFutureSynchronizer<void> pending_;
+};
