@@ -6,6 +6,7 @@
 
 class DesktopService;
 class FileDialogService;
+class GuestSharing;
 class MessageService;
 class PrintDesk;
 class VideoSource;
@@ -23,6 +24,7 @@ struct AppEnvironment {
     PrintDesk* printing = nullptr;   // null: printing is not offered
     // The run's private folder for shots; null: the main window makes its own.
     WorkingFolder* workingFolder = nullptr;
+    GuestSharing* sharing = nullptr; // null: nothing is shared with guests
 
     // The full path of a file in the run directory.
     QString runFile(QStringView name) const { return QDir(runDirectory).filePath(name.toString()); }

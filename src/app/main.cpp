@@ -4,6 +4,7 @@
 #include "app/app_environment.h"
 #include "app/main_window.h"
 #include "app/printing/print_desk.h"
+#include "app/sharing/guest_sharing.h"
 #include "core/booth_settings.h"
 #include "core/picture_files.h"
 #include "core/qt_translations.h"
@@ -32,8 +33,13 @@ int main(int argc, char** argv) {
     PrintQueue printQueue(QDir(runDirectory).filePath(QStringLiteral("dyrw")), connectToPrinter);
     PrintDesk printDesk(printQueue, systemPrinters, connectToPrinter, messages,
                         QDir(runDirectory).filePath(QString::fromUtf16(BoothSettings::kFileName)));
+    // Guests' pictures and their index live in the run directory too; the server starts when
+    // sharing is on.
+    GuestSharing sharing(QDir(runDirectory).filePath(QStringLiteral("fx")),
+                         QDir(runDirectory).filePath(QString::fromUtf16(BoothSettings::kFileName)));
+    sharing.applyChoices();
     MainWindow window(AppEnvironment{runDirectory, &messages, &fileDialogs, &desktop, &camera,
-                                     &printDesk, &workingFolder});
+                                     &printDesk, &workingFolder, &sharing});
     QObject::connect(&window, &MainWindow::exitRequested, &app, &QCoreApplication::exit);
     window.show();
     app.exec();

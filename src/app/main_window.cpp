@@ -29,6 +29,8 @@
 #include "app/printing/print_controller.h"
 #include "app/printing/print_desk.h"
 #include "app/printing/print_panel.h"
+#include "app/sharing/guest_sharing.h"
+#include "app/sharing/share_panel.h"
 #include "app/sheets/sheet_controller.h"
 #include "app/splash_window.h"
 #include "core/booth_settings.h"
@@ -63,6 +65,7 @@ MainWindow::MainWindow(AppEnvironment environment, QWidget* parent)
     buildEditRecords();
     buildSheets();
     buildRetouch();
+    buildSharing();
 
     prepareGalleryKeys();
     readPictureSettings();
@@ -225,6 +228,31 @@ void MainWindow::buildRetouch() {
         RetouchParts{*modes_, *composition_, *brush_, *views_, *undo_, *environment_.messages,
                      environment_.runFile(BoothSettings::kFileName)},
         this);
+}
+
+void MainWindow::buildSharing() {
+    GuestSharing* sharing = environment_.sharing;
+    if (!sharing)
+        return;
+    Ui::MainWindow& ui = *ui_;
+    auto* panel = new SharePanel(
+        SharePanelControls{this, ui.分组框_扫码, ui.图片框_二维码, ui.标签_取片码,
+                           ui.标签_分享链接, ui.按钮_撤回照片, ui.按钮_收起二维码, ui.标签_WiFi,
+                           ui.图片框_WiFi二维码},
+        *sharing, *environment_.messages, this);
+    connect(save_, &SaveController::pictureSaved, sharing,
+            [sharing](const QString& path) { sharing->shareFile(path, SharedKind::Picture); });
+    // Connected after the shot became the subject, so the shot joins the new guest's pictures.
+    const auto shareShot = [sharing](const QString& path) { sharing->shareShot(path); };
+    connect(camera_, &CameraController::shotTaken, sharing, shareShot);
+    connect(burst_, &BurstController::shotPicked, sharing, shareShot);
+    connect(subject_, &SubjectController::loadStarted, panel, [sharing, panel] {
+        sharing->startNewSubject();
+        panel->clear();
+    });
+    connect(sharing, &GuestSharing::shareFailed, this, [this](const QString& why) {
+        environment_.messages->information(this, QStringLiteral("提示"), why);
+    });
 }
 
 void MainWindow::prepareGalleryKeys() {

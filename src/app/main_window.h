@@ -64,6 +64,7 @@ private:
     void buildEditRecords();
     void buildSheets();
     void buildRetouch();
+    void buildSharing();
 
     // Getting ready, in this order.
     void prepareGalleryKeys();

@@ -36,6 +36,7 @@ constexpr QStringView kShareInterfaceKey = u"fxjk";
 constexpr QStringView kShareShotsKey = u"fxps";
 constexpr QStringView kShareCodesKey = u"fxew";
 constexpr QStringView kSharePinKey = u"fxmm";
+constexpr QStringView kWifiNameKey = u"fxwf";
 
 QString flag(bool on) {
     return on ? QStringLiteral("1") : QStringLiteral("0");
@@ -207,11 +208,12 @@ BoothSettings::ShareChoices BoothSettings::shareChoices() const {
     ShareChoices choices;
     choices.on = file_.read(kShareOnKey) == u"1";
     const int port = numberFromText(file_.read(kSharePortKey));
-    choices.port = port >= 1 && port <= 65535 ? port : kSharePortDefault;
+    choices.port = port >= 1 && port <= 65535 ? port : 0;
     choices.interfaceName = file_.read(kShareInterfaceKey).left(64);
     choices.shots = file_.read(kShareShotsKey) == u"1";
     choices.codesOnSheets = file_.read(kShareCodesKey) != u"0";
     choices.pinHash = file_.read(kSharePinKey).left(256);
+    choices.wifiName = file_.read(kWifiNameKey).left(64);
     return choices;
 }
 
@@ -225,5 +227,6 @@ bool BoothSettings::setShareChoices(const ShareChoices& choices) {
            write(kShareInterfaceKey, choices.interfaceName, now.interfaceName) &&
            write(kShareShotsKey, flag(choices.shots), flag(now.shots)) &&
            write(kShareCodesKey, flag(choices.codesOnSheets), flag(now.codesOnSheets)) &&
-           write(kSharePinKey, choices.pinHash, now.pinHash);
+           write(kSharePinKey, choices.pinHash, now.pinHash) &&
+           write(kWifiNameKey, choices.wifiName, now.wifiName);
 }

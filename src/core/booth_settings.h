@@ -108,20 +108,21 @@ public:
     bool setLastCategory(int galleryType, int category);
 
     // Sharing with guests: the guest server on (`fxkg`, 1) or off (0, also when missing), its
-    // port (`fxdk`, 8080 when missing or unreadable), the network interface guests use (`fxjk`,
+    // port (`fxdk`; 0, missing or unreadable: 80 when the booth may use it, else 8080), the network interface guests use (`fxjk`,
     // empty: chosen by itself), sharing every camera shot too (`fxps`, 1 or 0 when missing), the
     // QR code and short code printed on the sheets (`fxew`, 1 when missing, or 0) and the event
-    // gallery's PIN, kept only as a password hash (`fxmm`, empty: no gallery).
+    // gallery's PIN, kept only as a password hash (`fxmm`, empty: no gallery), and the name of the
+    // booth's own Wi-Fi (`fxwf`; its password stays with NetworkManager).
     struct ShareChoices {
         bool on = false;
-        int port = 8080;
+        int port = 0;
         QString interfaceName;
         bool shots = false;
         bool codesOnSheets = true;
         QString pinHash;
+        QString wifiName;
         bool operator==(const ShareChoices&) const = default;
     };
-    static constexpr int kSharePortDefault = 8080;
     ShareChoices shareChoices() const;
     bool setShareChoices(const ShareChoices& choices);
 

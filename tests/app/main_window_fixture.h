@@ -11,6 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
+
 #include "app/main_window.h"
 #include "core/booth_settings.h"
 #include "platform/recording_services.h"
@@ -117,4 +123,27 @@ inline ::testing::AssertionResult drawnAt(QRect drawn, QRect part, QSize photo, 
 // The window's control of that name and class, or null.
 template <class T> T* control(QWidget& window, const char* name) {
     return window.findChild<T*>(QString::fromUtf8(name));
+}
+
+inline void click(QWidget& window, const char* button) {
+    auto* found = control<QPushButton>(window, button);
+    ASSERT_NE(found, nullptr) << button;
+    QTest::mouseClick(found, Qt::LeftButton);
+}
+
+// Lets the window's events run until `condition` holds, for up to five seconds; whether it held.
+inline bool settle(const std::function<bool()>& condition) {
+    for (int tries = 0; tries < 500 && !condition(); ++tries)
+        QTest::qWait(10);
+    return condition();
+}
+
+// Loads an 800 x 600 photo saved at `path` through 加载: a red person on a green backdrop.
+inline void loadPerson(QWidget& window, RecordingFileDialogService& dialogs, const QString& path) {
+    QImage photo(800, 600, QImage::Format_RGB32);
+    photo.fill(Qt::green);
+    QPainter(&photo).fillRect(200, 150, 400, 300, Qt::red);
+    ASSERT_TRUE(photo.save(path));
+    dialogs.chosen = path;
+    click(window, "按钮_加载");
 }

@@ -23,29 +23,6 @@
 
 namespace {
 
-void click(QWidget& window, const char* button) {
-    auto* found = control<QPushButton>(window, button);
-    ASSERT_NE(found, nullptr) << button;
-    QTest::mouseClick(found, Qt::LeftButton);
-}
-
-// Lets the window's events run until `condition` holds, for up to five seconds; whether it held.
-bool settle(const std::function<bool()>& condition) {
-    for (int tries = 0; tries < 500 && !condition(); ++tries)
-        QTest::qWait(10);
-    return condition();
-}
-
-// Loads an 800 x 600 photo saved at `path` through 加载: a red person on a green backdrop.
-void loadPerson(QWidget& window, RecordingFileDialogService& dialogs, const QString& path) {
-    QImage photo(800, 600, QImage::Format_RGB32);
-    photo.fill(Qt::green);
-    QPainter(&photo).fillRect(200, 150, 400, 300, Qt::red);
-    ASSERT_TRUE(photo.save(path));
-    dialogs.chosen = path;
-    click(window, "按钮_加载");
-}
-
 // The key colour as every control that shows or holds it at start.
 struct KeyColourSeen {
     Colour picker;
@@ -249,7 +226,7 @@ TEST_F(MainWindowTest, SettingsButtonOpensTheSettingsDialogModally) {
     // The click returned only after the dialog closed.
     ASSERT_TRUE(seen.has_value());
     EXPECT_EQ(seen->title, "设置");
-    EXPECT_EQ(seen->size, QSize(660, 501));
+    EXPECT_EQ(seen->size, QSize(660, 611));
     EXPECT_EQ(seen->position, QPoint(50, 50));
     EXPECT_NE(seen->modality, Qt::NonModal);
     EXPECT_EQ(seen->parent, window.get());

@@ -180,6 +180,28 @@ private:
     QString original_;
 };
 
+// A password box shows its text as letters while it lives: the dots it draws otherwise are too
+// thin to measure the text colour on, which is the same for both.
+class PlainEcho {
+public:
+    explicit PlainEcho(QWidget& control) : edit_(qobject_cast<QLineEdit*>(&control)) {
+        if (edit_) {
+            mode_ = edit_->echoMode();
+            edit_->setEchoMode(QLineEdit::Normal);
+        }
+    }
+    ~PlainEcho() {
+        if (edit_)
+            edit_->setEchoMode(mode_);
+    }
+    PlainEcho(const PlainEcho&) = delete;
+    PlainEcho& operator=(const PlainEcho&) = delete;
+
+private:
+    QLineEdit* edit_;
+    QLineEdit::EchoMode mode_ = QLineEdit::Normal;
+};
+
 // A group box's title drawn in no colour while it lives. Emptying the title instead would also
 // close the gap the frame line leaves for it, and count that line, never behind the title's
 // glyphs, as what the text stands on.
@@ -283,6 +305,7 @@ std::optional<TextLook> measureText(QWidget& control) {
         return std::nullopt;
     QWidget& window = *control.window();
     const Revealed revealed(control);
+    const PlainEcho plain(control);
     const QRect area = areaInWindow(control);
     if (area.isEmpty())
         return std::nullopt;

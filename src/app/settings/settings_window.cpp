@@ -2,6 +2,7 @@
 
 #include "app/gallery/gallery_browser.h"
 #include "app/settings/picture_settings.h"
+#include "app/settings/share_settings.h"
 #include "app/settings/skin_settings.h"
 #include "app/settings/user_gallery_panel.h"
 #include "app/settings/user_gallery_strip.h"
@@ -20,8 +21,10 @@ SettingsWindow::SettingsWindow(const AppEnvironment& environment, GalleryBrowser
     buildUserGallery();
     buildSkinSettings();
     buildPictureSettings();
+    buildShareSettings();
     skins_->showStored();
     pictures_->showStored();
+    shares_->showStored();
     panel_->showExisting();
     connect(ui_->按钮_关闭, &QPushButton::clicked, this, &SettingsWindow::reject);
 }
@@ -46,6 +49,16 @@ void SettingsWindow::buildSkinSettings() {
                                                    ui.透明标签_皮肤提示, ui.编辑框_撤销次数,
                                                    ui.按钮_确定},
                               environment_, this);
+}
+
+void SettingsWindow::buildShareSettings() {
+    Ui::SettingsWindow& ui = *ui_;
+    shares_ = new ShareSettings(
+        ShareSettingsControls{this, ui.复选框_开启分享, ui.数字框_分享端口, ui.组合框_分享网络,
+                              ui.按钮_照相亭WiFi, ui.标签_分享状态, ui.标签_分享自检,
+                              ui.复选框_分享拍摄, ui.复选框_印二维码, ui.编辑框_相册密码,
+                              ui.按钮_设置相册密码, ui.标签_相册状态},
+        environment_, this);
 }
 
 void SettingsWindow::buildPictureSettings() {

@@ -13,6 +13,7 @@ class SettingsWindow;
 
 class GalleryBrowser;
 class PictureSettings;
+class ShareSettings;
 class SkinSettings;
 class UserGalleryPanel;
 class UserGalleryStrip;
@@ -38,6 +39,7 @@ private:
     void buildUserGallery();
     void buildSkinSettings();
     void buildPictureSettings();
+    void buildShareSettings();
     void finish();
 
     const AppEnvironment& environment_;
@@ -48,4 +50,5 @@ private:
     UserGalleryPanel* panel_ = nullptr;
     SkinSettings* skins_ = nullptr;
     PictureSettings* pictures_ = nullptr;
+    ShareSettings* shares_ = nullptr;
 };

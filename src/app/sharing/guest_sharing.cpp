@@ -4,7 +4,10 @@
 #include <QPointer>
 #include <QtConcurrent>
 
+#include "app/sharing/share_code_stamp.h"
 #include "core/atomic_file.h"
+#include "imaging/codecs/jpeg_encoder.h"
+#include "imaging/sheets/print_sizes.h"
 #include "sharing/guest_server.h"
 #include "sharing/guest_site.h"
 #include "sharing/http_fetch.h"
@@ -13,6 +16,8 @@
 namespace {
 
 constexpr qint64 kLargestSharedFile = qint64{200} << 20;
+constexpr std::size_t kSheetsRemembered = 4;
+constexpr quint16 kFallbackPort = 8080;
 
 QByteArray fileBytes(const QString& path) {
     const std::vector<std::uint8_t> bytes = readWholeFile(path, kLargestSharedFile);
@@ -57,11 +62,18 @@ void GuestSharing::applyChoices() {
         checkReachable();
 }
 
+bool GuestSharing::keepChoices(const BoothSettings::ShareChoices& choices) {
+    const bool kept = BoothSettings(settingsPath_).setShareChoices(choices);
+    applyChoices();
+    return kept;
+}
+
 void GuestSharing::stopServer() {
     server_.reset();
     site_.reset();
     baseUrl_.clear();
     address_.clear();
+    lastCheck_ = {};
     interfaceName_.clear();
 }
 
@@ -75,12 +87,13 @@ void GuestSharing::startServer() {
                       : QStringLiteral("网络 %1 没有可用的地址").arg(choices_.interfaceName);
         return;
     }
-    const quint16 port = quint16(choices_.port);
-    site_ = std::make_unique<GuestSite>(*store_, guestBaseUrl(network->address, port),
-                                        choices_.pinHash);
-    server_ = std::make_unique<GuestServer>(*site_);
+    // No port chosen: 80, so guests need type none, when the booth may use it; else 8080.
+    const bool automatic = choices_.port == 0;
+    quint16 port = automatic ? 80 : quint16(choices_.port);
     QString error;
-    if (!server_->start(network->address, port, &error)) {
+    if (!serveOn(network->address, port, &error) && automatic)
+        serveOn(network->address, port = kFallbackPort, &error);
+    if (!serving()) {
         stopServer();
         status_ = error;
         return;
@@ -90,6 +103,12 @@ void GuestSharing::startServer() {
     interfaceName_ = network->interfaceName;
     status_ = QStringLiteral("客人访问：%1（%2）")
                   .arg(QString::fromLatin1(baseUrl_), network->interfaceName);
+}
+
+bool GuestSharing::serveOn(const QByteArray& address, quint16 port, QString* error) {
+    site_ = std::make_unique<GuestSite>(*store_, guestBaseUrl(address, port), choices_.pinHash);
+    server_ = std::make_unique<GuestServer>(*site_);
+    return server_->start(address, port, error);
 }
 
 void GuestSharing::checkReachable() {
@@ -106,8 +125,10 @@ void GuestSharing::checkReachable() {
                             .arg(QString::fromLatin1(url));
         QMetaObject::invokeMethod(
             qApp, [self, reachable, text] {
-                if (self)
-                    emit self->selfChecked(reachable, text);
+                if (!self)
+                    return;
+                self->lastCheck_ = {reachable, text};
+                emit self->selfChecked(reachable, text);
             },
             Qt::QueuedConnection);
     }));
@@ -152,6 +173,36 @@ void GuestSharing::addInBackground(SharedItem item, std::function<QByteArray()> 
             },
             Qt::QueuedConnection);
     }));
+}
+
+void GuestSharing::shareShot(const QString& path) {
+    if (choices_.shots)
+        shareFile(path, SharedKind::Shot);
+}
+
+QImage GuestSharing::sheetForGuests(const QImage& sheet, SharedKind kind, QRect codePlace) {
+    if (!choices_.on || sheet.isNull())
+        return sheet;
+    for (const auto& [key, shared] : sheetsShared_)
+        if (key == sheet.cacheKey())
+            return shared;
+    const SharedItem item = reserve(kind);
+    const QImage outgoing =
+        choices_.codesOnSheets && serving() ? withShareCode(sheet, linkOf(item), item.code, codePlace)
+                                               : sheet;
+    addInBackground(item, [outgoing] {
+        const std::vector<std::uint8_t> jpeg = encodeJpeg(outgoing, kSheetJpegQuality, kPrintDpi);
+        return QByteArray(reinterpret_cast<const char*>(jpeg.data()), qsizetype(jpeg.size()));
+    });
+    if (sheetsShared_.size() >= kSheetsRemembered)
+        sheetsShared_.erase(sheetsShared_.begin());
+    sheetsShared_.emplace_back(sheet.cacheKey(), outgoing);
+    return outgoing;
+}
+
+void GuestSharing::setWifi(const Wifi& wifi) {
+    wifi_ = wifi;
+    emit wifiChanged();
 }
 
 bool GuestSharing::withdraw(const QByteArray& token) {

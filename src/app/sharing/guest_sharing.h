@@ -5,10 +5,12 @@
 #include <vector>
 
 #include <QFutureSynchronizer>
+#include <QImage>
 #include <QObject>
 #include <QString>
 
 #include "core/booth_settings.h"
+#include "sharing/command_runner.h"
 #include "sharing/guest_network.h"
 #include "sharing/shared_item.h"
 
@@ -33,14 +35,26 @@ public:
     // Starts, restarts or stops the server as the stored choices say, then checks it can be
     // reached through the guests' address (selfChecked tells).
     void applyChoices();
+    // Stores new choices in pzsz.ini and applies them; false when they could not be stored.
+    bool keepChoices(const BoothSettings::ShareChoices& choices);
     BoothSettings::ShareChoices choices() const { return choices_; }
     bool serving() const;
     // Where guests reach the booth ("http://192.168.4.1:8080"); empty when not serving.
     QByteArray baseUrl() const { return baseUrl_; }
     QString interfaceName() const { return interfaceName_; }
+    std::vector<GuestNetwork> networks() const { return networks_(); }
+    // Runs nmcli for the booth's own Wi-Fi (a stand-in in tests).
+    CommandRunner hotspotRunner() const { return hotspotRunner_; }
+    void setHotspotRunner(CommandRunner runner) { hotspotRunner_ = std::move(runner); }
     // One line for the operator: the address, or why there is none.
     QString statusText() const { return status_; }
     QByteArray linkOf(const SharedItem& item) const;
+    // The last check that the guest page can be reached (empty text: none since the start).
+    struct Reachability {
+        bool reachable = false;
+        QString text;
+    };
+    Reachability lastCheck() const { return lastCheck_; }
 
     // The next pictures belong to a new guest.
     void startNewSubject();
@@ -52,6 +66,21 @@ public:
     SharedItem reserve(SharedKind kind);
     void shareReserved(const SharedItem& reserved, const QByteArray& encoded);
     bool withdraw(const QByteArray& token);
+    // A camera shot, shared only when the operator chose to share every shot.
+    void shareShot(const QString& path);
+    // The sheet as it leaves the booth while sharing is on: shared (once per sheet, however
+    // often it is saved or printed) and, when the codes go on sheets, with its link's QR code
+    // and short code drawn in a corner. The sheet as it is when sharing is off.
+    // `codePlace`: where on the sheet the code goes (a photo slot); empty: its bottom right corner.
+    QImage sheetForGuests(const QImage& sheet, SharedKind kind, QRect codePlace = {});
+
+    // The booth's own Wi-Fi, for the QR code that joins it; empty while it is not running.
+    struct Wifi {
+        QString ssid;
+        QString qrText;
+    };
+    Wifi wifi() const { return wifi_; }
+    void setWifi(const Wifi& wifi);
 
     ShareStore& store() { return *store_; }
 
@@ -62,15 +91,18 @@ signals:
     void statusChanged();
     // Whether the guest page could be fetched through the guests' address.
     void selfChecked(bool reachable, const QString& text);
+    void wifiChanged();
 
 private:
     void stopServer();
     void startServer();
+    bool serveOn(const QByteArray& address, quint16 port, QString* error);
     void checkReachable();
     void addInBackground(SharedItem item, std::function<QByteArray()> bytes);
 
     QString settingsPath_;
     NetworkList networks_;
+    CommandRunner hotspotRunner_ = runCommand;
     std::unique_ptr<ShareStore> store_;
     std::unique_ptr<GuestSite> site_;
     std::unique_ptr<GuestServer> server_;
@@ -81,5 +113,9 @@ private:
     QString status_;
     QString group_;
     int subjects_ = 0;
+    Wifi wifi_;
+    Reachability lastCheck_;
+    // The sheets shared last (by the sheet's cache key) and what went out.
+    std::vector<std::pair<qint64, QImage>> sheetsShared_;
     QFutureSynchronizer<void> pending_;
 };

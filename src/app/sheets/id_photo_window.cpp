@@ -56,9 +56,13 @@ void IdPhotoWindow::connectControls() {
             ui_->单选框_其他->setChecked(true);
     });
     connect(ui_->按钮_保存, &QPushButton::clicked, this,
-            [this] { saveSheet(this, services_, sheet(), u"Lumivex_一寸照"); });
+            [this] {
+                saveSheet(this, services_, sheet(), u"Lumivex_一寸照", SharedKind::IdSheet,
+                          codeSlot());
+            });
     connect(ui_->按钮_打印, &QPushButton::clicked, this, [this] {
-        printSheet(this, services_, sheet(), printPaperFor(paper()), "一寸照");
+        printSheet(this, services_, sheet(), printPaperFor(paper()), "一寸照", SharedKind::IdSheet,
+                   codeSlot());
     });
     connect(ui_->按钮_关闭, &QPushButton::clicked, this, &QDialog::accept);
 }
@@ -111,6 +115,11 @@ QColor IdPhotoWindow::backdrop() const {
     if (ui_->单选框_其他->isChecked())
         return ui_->颜色选择器_背景->qColor();
     return kBlue;
+}
+
+QRect IdPhotoWindow::codeSlot() const {
+    // The last one-inch photo's place: no photo is half covered by the code.
+    return idSheetLayout(paper()).oneInch.back();
 }
 
 IdPaper IdPhotoWindow::paper() const {

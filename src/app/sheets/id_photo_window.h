@@ -32,6 +32,8 @@ public:
 
     QColor backdrop() const;
     IdPaper paper() const;
+    // Where the guest's QR code goes on the sheet when sharing is on.
+    QRect codeSlot() const;
     // The sheet as it would be saved or printed now.
     QImage sheet() const;
     // The one-inch photo as shown.

@@ -57,7 +57,7 @@ void SheetController::openStickers() {
 
 SheetServices SheetController::services() const {
     return {environment_.messages, environment_.fileDialogs, environment_.printing,
-            environment_.runFile(BoothSettings::kFileName)};
+            environment_.sharing, environment_.runFile(BoothSettings::kFileName)};
 }
 
 std::vector<QImage> SheetController::stickerPictures() {

@@ -18,9 +18,9 @@ StickerWindow::StickerWindow(std::vector<QImage> pictures, const SheetServices& 
             refreshSheet();
         });
     connect(ui_->按钮_保存, &QPushButton::clicked, this,
-            [this] { saveSheet(this, services_, sheet_, u"Lumivex_大头贴"); });
+            [this] { saveSheet(this, services_, sheet_, u"Lumivex_大头贴", SharedKind::StickerSheet); });
     connect(ui_->按钮_打印, &QPushButton::clicked, this, [this] {
-        printSheet(this, services_, sheet_, fourBySixPaper(), "大头贴");
+        printSheet(this, services_, sheet_, fourBySixPaper(), "大头贴", SharedKind::StickerSheet);
     });
     connect(ui_->按钮_关闭, &QPushButton::clicked, this, &QDialog::accept);
     refreshSheet();

@@ -7,6 +7,8 @@
 
 // Printed pictures are made at 300 dots per inch; sizes on paper are given in millimetres.
 inline constexpr int kPrintDpi = 300;
+// The JPEG quality sheets are saved and shared at.
+inline constexpr int kSheetJpegQuality = 92;
 
 inline int pixelsForMillimetres(double millimetres) {
     return static_cast<int>(std::lround(millimetres / 25.4 * kPrintDpi));

@@ -17,7 +17,7 @@ QString storedSkin(const QString& path) {
 
 TEST_F(SkinSettingsTest, TheWindowHasItsPlaceTitleAndControls) {
     EXPECT_EQ(settings->windowTitle(), QStringLiteral("设置"));
-    EXPECT_EQ(settings->size(), QSize(660, 501));
+    EXPECT_EQ(settings->size(), QSize(660, 611));
     EXPECT_EQ(settings->pos(), QPoint(50, 50));
     EXPECT_TRUE(SettingsWindow(environmentGiven, nullptr, window.get()).isModal());
     EXPECT_EQ(in<QGroupBox>("分组框1")->title(), QStringLiteral("用户图库设置"));
