@@ -1,5 +1,5 @@
 // The guest server for bench/guest_vs_nginx.sh: `guest_server_bench_server FOLDER` writes the
-// booth photo (a 4000 x 3000 JPEG of about 3 MB) as FOLDER/photo.jpg for nginx, shares the same
+// booth photo (a 4000 x 3000 JPEG of 2.9 MB) as FOLDER/photo.jpg for nginx, shares the same
 // bytes from a share folder in FOLDER/share, serves the guest site on 127.0.0.1 at a free port
 // with the booth's limits, and prints "PORT /f/TOKEN" on one line. It serves until its standard
 // input closes or it gets SIGTERM.
@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     if (argc != 2)
         return fail(QStringLiteral("usage: guest_server_bench_server FOLDER"));
     const QDir folder(QString::fromLocal8Bit(argv[1]));
-    const QByteArray photo = boothPhotoJpeg();
+    const QByteArray photo = boothPhotoJpeg(kBoothPhotoQuality3MB);
     if (!writeFile(folder.filePath(QStringLiteral("photo.jpg")), photo))
         return fail(QStringLiteral("cannot write photo.jpg"));
 

@@ -2,7 +2,8 @@
 // and while an in-process GuestServer sends the 3 MB booth photo to 50 connections that `wrk`
 // keeps busy for the whole measurement. wrk runs under `nice -n 19`: on a booth the clients are
 // phones, so the booth's own cores should carry only the server, not the clients too. Counters
-// give wrk's rate, so a run that served nothing shows.
+// give wrk's rate, so a run that served nothing shows; wrk at the window's own priority is
+// measured too, for comparison.
 #include <csignal>
 #include <memory>
 #include <optional>
@@ -33,7 +34,8 @@ using booth_clicks::Booth;
 struct ServedPhoto {
     QTemporaryDir dir;
     ShareStore store{dir.path()};
-    std::optional<SharedItem> item = store.share(boothPhotoJpeg(), SharedKind::Picture, "bench");
+    std::optional<SharedItem> item =
+        store.share(boothPhotoJpeg(kBoothPhotoQuality3MB), SharedKind::Picture, "bench");
     GuestSite site{store, "http://127.0.0.1", QString()};
     GuestServer server{site};
 
@@ -56,10 +58,11 @@ double numberAfter(const std::string& text, const std::string& label) {
     return at == std::string::npos ? 0 : std::atof(text.c_str() + at + label.size());
 }
 
-// `nice -n 19 wrk -t2 -c50` on the url until stop() (or ten minutes, so it never runs on alone).
+// `nice -n NICENESS wrk -t2 -c50` on the url until stop() (or ten minutes, so it never runs on
+// alone).
 class WrkLoad {
 public:
-    explicit WrkLoad(const std::string& url) {
+    WrkLoad(const std::string& url, int niceness) {
         int pipeFds[2];
         if (::pipe2(pipeFds, O_CLOEXEC) != 0)
             return;
@@ -68,8 +71,9 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        const char* argv[] = {"nice", "-n", "19", "wrk", "-t2", "-c50", "-d600s", url.c_str(),
-                              nullptr};
+        const std::string nice = std::to_string(niceness);
+        const char* argv[] = {"nice", "-n", nice.c_str(), "wrk", "-t2", "-c50", "-d600s",
+                              url.c_str(), nullptr};
         if (posix_spawnp(&pid_, "nice", &actions, nullptr, const_cast<char**>(argv), environ) != 0)
             pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);
@@ -119,7 +123,7 @@ void BM_MatteMoveClickWhileServing(benchmark::State& state) {
         state.SkipWithError("the guest server did not start");
         return;
     }
-    WrkLoad load(served->url());
+    WrkLoad load(served->url(), int(state.range(0)));
     if (!load.running()) {
         state.SkipWithError("wrk did not start (install it: scripts/install-deps.sh --bench)");
         return;
@@ -132,6 +136,13 @@ void BM_MatteMoveClickWhileServing(benchmark::State& state) {
 }
 
 BENCHMARK(BM_MatteMoveClickQuiet)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(2);
-BENCHMARK(BM_MatteMoveClickWhileServing)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(2);
+// The argument is wrk's niceness: 19 as phones would be, 0 for comparison (clients on the booth's
+// own cores at the window's priority).
+BENCHMARK(BM_MatteMoveClickWhileServing)
+    ->Arg(19)
+    ->Arg(0)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->MinTime(2);
 
 } // namespace

@@ -124,6 +124,6 @@ printf '\nGuest server VmRSS: idle %s kB, highest under load %s kB, after the lo
 awk -v g="$guest_rate" -v n="$nginx_rate" -v idle="$idle_kb" -v peak="$peak_kb" 'BEGIN {
     ratio = g / n
     growth = (peak - idle) / 1024
-    printf "Throughput: %.2fx nginx (target at least 0.5x): %s\n", ratio, ratio >= 0.5 ? "met" : "NOT met"
-    printf "Memory under load: +%.1f MB over idle (target under 30 MB): %s\n", growth, growth < 30 ? "met" : "NOT met"
+    printf "Throughput: %.2fx nginx (target at least 0.5x): %s\n", ratio, (ratio >= 0.5 ? "met" : "NOT met")
+    printf "Memory under load: +%.1f MB over idle (target under 30 MB): %s\n", growth, (growth < 30 ? "met" : "NOT met")
 }'
