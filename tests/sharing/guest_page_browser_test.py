@@ -8,11 +8,12 @@ size and saved as a JPEG of 1-3 MB) and an ID sheet, then checks in headless Chr
 Selenium and chromedriver: the picture page shows the photo and its hint, the download link saves
 the very bytes shared, the short-code form leads to the picture's page, a withdrawn link and a
 wrong code say so, and no page breaks its content security policy or fails a request. The QR code
-the server wrote is read back with zbarimg. Prints the page's load time. Exits 77 (skipped) when
+the server wrote is read back with zbarimg. Prints the page's load time. A page, its style sheet and the picture also come over one kept
+connection. Exits 77 (skipped) when
 Chromium, chromedriver or Selenium is missing.
 """
 
-import io
+import http.client
 import json
 import os
 import shutil
@@ -217,6 +218,26 @@ def check_withdrawn(driver, info, failures):
     failures.check(not problems, f"the withdrawn page breaks no policy: {problems}")
 
 
+def check_keep_alive(info, picture_bytes, failures):
+    """A phone fetches the page, its style sheet and the picture over one kept connection."""
+    connection = http.client.HTTPConnection("127.0.0.1", info["port"], timeout=WAIT_SECONDS)
+    try:
+        answers = []
+        for path in ("/p/" + info["picture_token"], "/s.css", "/f/" + info["picture_token"]):
+            connection.request("GET", path)
+            response = connection.getresponse()
+            answers.append((response.status, response.getheader("Connection"), response.read()))
+            if connection.sock is None:
+                break
+        failures.check([a[:2] for a in answers] == [(200, None)] * 3,
+                       f"three requests are answered on one kept connection: "
+                       f"{[a[:2] for a in answers]}")
+        failures.check(len(answers) == 3 and answers[2][2] == picture_bytes,
+                       "the kept connection brings the picture whole")
+    finally:
+        connection.close()
+
+
 def check_qr(info, failures):
     read = subprocess.run(["zbarimg", "--raw", "-q", "-Sbinary", info["qr_path"]],
                           capture_output=True, timeout=WAIT_SECONDS)
@@ -247,6 +268,7 @@ def main():
         driver = None
         try:
             check_qr(info, failures)
+            check_keep_alive(info, picture_bytes, failures)
             driver = start_browser(profile, downloads)
             check_picture_page(driver, info, failures)
             check_download(driver, info, picture_bytes, downloads, failures)
