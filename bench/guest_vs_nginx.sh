@@ -74,7 +74,7 @@ http {
     scgi_temp_path $work/scgi;
     types { image/jpeg jpg; }
     server {
-        listen 127.0.0.1:$nginx_port;
+        listen 127.0.0.1:$nginx_port reuseport;
         root $work/www;
     }
 }
@@ -94,7 +94,7 @@ photo_bytes="$(stat -c %s "$work/photo.jpg")"
 idle_kb="$(rss_kb "$server_pid")"
 peak_kb="$idle_kb"
 echo "Photo: $photo_bytes bytes; $(nproc) cores; wrk -t2 -c50 -d${seconds}s"
-wrk -t2 -c50 -d"${seconds}s" "$guest_url" >"$work/wrk-guest.txt" &
+wrk -t2 -c50 -d"${seconds}s" --latency "$guest_url" >"$work/wrk-guest.txt" &
 wrk_pid=$!
 while kill -0 "$wrk_pid" 2>/dev/null; do
     now_kb="$(rss_kb "$server_pid")"
@@ -103,11 +103,12 @@ while kill -0 "$wrk_pid" 2>/dev/null; do
 done
 wait "$wrk_pid"
 after_kb="$(rss_kb "$server_pid")"
-wrk -t2 -c50 -d"${seconds}s" "$nginx_url" >"$work/wrk-nginx.txt"
+wrk -t2 -c50 -d"${seconds}s" --latency "$nginx_url" >"$work/wrk-nginx.txt"
 
 rate() { awk '/^Requests\/sec:/ { print $2 }' "$1"; }
 transfer() { awk '/^Transfer\/sec:/ { print $2 }' "$1"; }
-latency() { awk '$1 == "Latency" { print $2 }' "$1"; }
+latency() { awk '$1 == "Latency" && $2 ~ /^[0-9]/ { print $2; exit }' "$1"; }
+percentile() { awk -v p="$2" '$1 == p { print $2 }' "$1"; }
 errors() { grep -E 'Non-2xx|Socket errors' "$1" || true; }
 guest_rate="$(rate "$work/wrk-guest.txt")"
 nginx_rate="$(rate "$work/wrk-nginx.txt")"
@@ -116,9 +117,13 @@ for side in guest nginx; do
     [ -n "$extra" ] && echo "$side: $extra"
 done
 
-printf '\n| Server | requests/s | transfer/s | mean latency |\n|---|---|---|---|\n'
-printf '| guest server | %s | %s | %s |\n' "$guest_rate" "$(transfer "$work/wrk-guest.txt")" "$(latency "$work/wrk-guest.txt")"
-printf '| nginx | %s | %s | %s |\n' "$nginx_rate" "$(transfer "$work/wrk-nginx.txt")" "$(latency "$work/wrk-nginx.txt")"
+printf '\n| Server | requests/s | transfer/s | mean latency | median | 99th percentile |\n'
+printf '|---|---|---|---|---|---|\n'
+for side in guest nginx; do
+    out="$work/wrk-$side.txt"
+    printf '| %s | %s | %s | %s | %s | %s |\n' "$side" "$(rate "$out")" "$(transfer "$out")" \
+        "$(latency "$out")" "$(percentile "$out" 50%)" "$(percentile "$out" 99%)"
+done
 printf '\nGuest server VmRSS: idle %s kB, highest under load %s kB, after the load %s kB\n' \
     "$idle_kb" "$peak_kb" "$after_kb"
 awk -v g="$guest_rate" -v n="$nginx_rate" -v idle="$idle_kb" -v peak="$peak_kb" 'BEGIN {
