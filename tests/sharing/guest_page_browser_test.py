@@ -79,11 +79,14 @@ def write_sheet(path):
 def start_server(program, folder, picture, sheet):
     server = subprocess.Popen([program, folder, picture, sheet], stdin=subprocess.PIPE,
                               stdout=subprocess.PIPE, text=True)
-    line = server.stdout.readline()
-    if not line:
-        server.wait(timeout=WAIT_SECONDS)
-        raise RuntimeError(f"the server program ended with status {server.returncode}")
-    return server, json.loads(line)
+    try:
+        line = server.stdout.readline()
+        if not line:
+            raise RuntimeError("the server program ended without describing itself")
+        return server, json.loads(line)
+    except BaseException:
+        stop_server(server)
+        raise
 
 
 def stop_server(server):
