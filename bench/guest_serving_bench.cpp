@@ -5,6 +5,7 @@
 // give wrk's rate, so a run that served nothing shows; wrk at the window's own priority is
 // measured too, for comparison.
 #include <csignal>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,6 +52,7 @@ struct ServedPhoto {
 struct WrkRate {
     double requestsPerSecond = 0;
     double failedResponses = 0;
+    double readErrors = 0;
 };
 
 double numberAfter(const std::string& text, const std::string& label) {
@@ -104,6 +106,7 @@ public:
             text.append(buffer, std::size_t(n));
         rate.requestsPerSecond = numberAfter(text, "Requests/sec:");
         rate.failedResponses = numberAfter(text, "Non-2xx or 3xx responses:");
+        rate.readErrors = numberAfter(text, ", read ");
         return rate;
     }
 
@@ -133,6 +136,7 @@ void BM_MatteMoveClickWhileServing(benchmark::State& state) {
     const WrkRate rate = load.stop();
     state.counters["wrk_requests_per_s"] = rate.requestsPerSecond;
     state.counters["wrk_failed_responses"] = rate.failedResponses;
+    state.counters["wrk_read_errors"] = rate.readErrors;
 }
 
 BENCHMARK(BM_MatteMoveClickQuiet)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(2);
