@@ -3,67 +3,15 @@
 // (the subject drawn at a new size), and a bare 1024 x 768 blend as the yardstick. The same
 // clicks with the subject cut out by the matte (精细), beside a bare 512 x 384 blend through a
 // grey mask, their yardstick.
-#include <QImage>
-#include <QLinearGradient>
-#include <QPainter>
-
 #include <benchmark/benchmark.h>
 
 #include "blend_yardsticks.h"
-#include "booth_layers.h"
-#include "booth_photo.h"
-#include "imaging/bitmap_conversion.h"
-#include "imaging/chroma_key.h"
-#include "imaging/composition.h"
-#include "imaging/placement.h"
-#include "imaging/subject_matte.h"
+#include "booth_clicks.h"
 
 namespace {
 
-const Colour kKey = colourFromRgb(20, 176, 42);
-
-std::vector<std::uint8_t> cameraPhoto() {
-    const QByteArray jpeg = boothPhotoJpeg();
-    return {jpeg.begin(), jpeg.end()};
-}
-
-struct Booth {
-    BoothLayers layers{kKey};
-    Composer composer{layers.refs()};
-    SubjectState state;
-    CompositionSettings settings;
-
-    SubjectMatte matte;
-
-    explicit Booth(bool retouch, bool refined = false) {
-        QImage scene(1024, 768, QImage::Format_RGB32);
-        QPainter(&scene).fillRect(scene.rect(), QLinearGradient(0, 0, 1024, 768));
-        layers.background.setBackgroundPicture(imageBytesFromQImage(scene));
-        static const std::vector<std::uint8_t> photo = cameraPhoto();
-        state.subjectPicture = loadPicture(photo);
-        state.subjectWidth = 4000;
-        state.subjectHeight = 3000;
-        settings.keyColour = kKey;
-        settings.tolerance = 85;
-        settings.retouchMode = retouch;
-        if (refined) {
-            settings.matte = &matte;
-            settings.matteOptions = MatteOptions{kKey, 85, {}};
-        }
-        composer.rebuildComposite(state, settings); // the first composite after loading
-    }
-};
-
-// Left and right clicks in turn, each followed by a rebuild.
-void runMoveClicks(benchmark::State& state, bool retouch, bool refined = false) {
-    Booth booth(retouch, refined);
-    int direction = 1;
-    for (auto _ : state) {
-        moveSubject(booth.state, 10 * direction, 0);
-        direction = -direction;
-        booth.composer.rebuildComposite(booth.state, booth.settings);
-    }
-}
+using booth_clicks::Booth;
+using booth_clicks::runMoveClicks;
 
 void BM_RebuildCompositeMoveClick(benchmark::State& state) {
     runMoveClicks(state, false);

@@ -6,7 +6,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/scripts/lib/steps.sh"
 build="$root/build/bench"
 
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" --bench
 run_step "Configuring" bench-configure \
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DLUMIVEX_BUILD_TESTS=OFF -DLUMIVEX_BUILD_BENCHMARKS=ON

@@ -7,7 +7,9 @@
 # GStreamer's tools for tools/matte_quality/run_peers.sh. The tests build their matte portraits
 # from python3-skimage's sample photos. The printing tests print to CUPS's ippeveprinter
 # (cups-ipp-utils), which needs a D-Bus daemon to start even with advertising off. The sharing
-# tests read the QR codes they draw back with zbar's zbarimg (zbar-tools).
+# tests read the QR codes they draw back with zbar's zbarimg (zbar-tools), and check the guest
+# pages in headless Chromium driven by Selenium (chromium, chromium-driver, python3-selenium).
+# --bench also installs nginx-light and wrk, for bench/guest_vs_nginx.sh and guest_serving_bench.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/scripts/lib/steps.sh"
@@ -23,13 +25,15 @@ packages=(
     libsqlite3-dev libsodium-dev libminizip-dev libqrencode-dev libmicrohttpd-dev
     python3-skimage
     libcups2-dev cups-ipp-utils dbus-daemon
+    chromium chromium-driver python3-selenium
 )
 for option in "$@"; do
     case "$option" in
     --fuzz) packages+=(clang-14 libclang-rt-14-dev llvm-14) ;;
     --peers) packages+=(ffmpeg gstreamer1.0-tools) ;;
+    --bench) packages+=(nginx-light wrk) ;;
     *)
-        echo "usage: install-deps.sh [--fuzz] [--peers]" >&2
+        echo "usage: install-deps.sh [--fuzz] [--peers] [--bench]" >&2
         exit 2
         ;;
     esac

@@ -1,6 +1,7 @@
 #include "sharing/guest_server.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -92,8 +93,25 @@ MHD_Result send(MHD_Connection* connection, const GuestReply& reply) {
     return queued;
 }
 
+// Whether the request is a GET or HEAD that announces no body.
+bool bodilessRead(MHD_Connection* connection, const char* method) {
+    return (std::strcmp(method, "GET") == 0 || std::strcmp(method, "HEAD") == 0) &&
+           !MHD_lookup_connection_value(connection, MHD_HEADER_KIND, "Content-Length") &&
+           !MHD_lookup_connection_value(connection, MHD_HEADER_KIND, "Transfer-Encoding");
+}
+
 MHD_Result answerRequest(void* cls, MHD_Connection* connection, const char* url,
-                         const char* method, const char*, const char*, std::size_t*, void**) {
+                         const char* method, const char*, const char*, std::size_t*,
+                         void** requestState) {
+    // libmicrohttpd calls once the headers are in and again once the request is complete. An
+    // answer queued on the first call makes it close the connection, so a GET or HEAD without a
+    // body is answered on the second, and the phone keeps its connection for the style sheet
+    // and the pictures. Anything else is answered at once and closed, its body never read.
+    static char headersSeen;
+    if (*requestState == nullptr && bodilessRead(connection, method)) {
+        *requestState = &headersSeen;
+        return MHD_YES;
+    }
     auto& site = *static_cast<GuestSite*>(cls);
     GuestRequest request;
     request.method = method;

@@ -64,6 +64,13 @@ GuestReply GuestSite::answer(const GuestRequest& request) {
         reply.headers.emplace_back("Cache-Control", "public, max-age=3600");
         return reply;
     }
+    if (path == "/favicon.ico") {
+        // Browsers ask every site for an icon: an empty answer they keep, not a failed request
+        // on every page.
+        GuestReply reply{204, {}, {}, {}, {}};
+        reply.headers.emplace_back("Cache-Control", "public, max-age=86400");
+        return reply;
+    }
     if (path == "/c")
         return codeLookup(request);
     if (path == "/g")

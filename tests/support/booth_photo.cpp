@@ -31,10 +31,10 @@ QImage boothPhoto() {
     return image;
 }
 
-QByteArray boothPhotoJpeg() {
+QByteArray boothPhotoJpeg(int quality) {
     QByteArray jpeg;
     QBuffer buffer(&jpeg);
     buffer.open(QIODevice::WriteOnly);
-    boothPhoto().save(&buffer, "JPG", 90);
+    boothPhoto().save(&buffer, "JPG", quality);
     return jpeg;
 }
