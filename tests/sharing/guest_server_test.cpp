@@ -115,6 +115,17 @@ TEST_F(GuestServerTest, TheShortCodeLeadsToThePictureAndGuessingIsSlowedDown) {
               303);
 }
 
+TEST_F(GuestServerTest, APhoneKeepsItsConnectionForThePageAndItsPictures) {
+    RawClient phone(server->port());
+    phone.send("GET /p/" + picture.token + " HTTP/1.1\r\nHost: x\r\n\r\n"
+               "GET /favicon.ico HTTP/1.1\r\nHost: x\r\n\r\n"
+               "GET /s.css HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    const QByteArray answers = phone.receiveAll();
+    EXPECT_EQ(answers.count("HTTP/1.1 200"), 2) << answers.left(300).constData();
+    EXPECT_EQ(answers.count("HTTP/1.1 204"), 1) << "the icon browsers ask for: empty, not missing";
+    EXPECT_TRUE(phone.closedByServer());
+}
+
 TEST_F(GuestServerTest, OnlyGetAndHeadAreAnswered) {
     const QByteArray head =
         request("HEAD /f/" + picture.token + " HTTP/1.1\r\nConnection: close\r\n\r\n");

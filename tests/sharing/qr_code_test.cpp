@@ -4,39 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include "qr_reading.h"
 #include "sharing/qr_code.h"
 #include "sharing/wifi_qr.h"
 
 namespace {
 
-struct ZbarRun {
-    bool finished = false;
-    QByteArray text;
-    QString errors;
-};
-
-// Reads the QR code in the picture with zbar's zbarimg. Without -Sbinary zbar guesses the
-// character set of a byte-mode code and takes UTF-8 Chinese for Shift JIS; with it zbar writes the
-// bytes as they are, with no line end after them.
-ZbarRun readWithZbar(const QImage& image) {
-    QTemporaryDir folder;
-    const QString file = folder.filePath(QStringLiteral("code.png"));
-    EXPECT_TRUE(image.save(file));
-    QProcess zbar;
-    zbar.start(QStringLiteral("zbarimg"),
-               {QStringLiteral("--raw"), QStringLiteral("-q"), QStringLiteral("-Sbinary"), file});
-    ZbarRun run;
-    run.finished = zbar.waitForFinished(30'000) && zbar.exitStatus() == QProcess::NormalExit &&
-                   zbar.exitCode() == 0;
-    run.text = zbar.readAllStandardOutput();
-    run.errors = QString::fromUtf8(zbar.readAllStandardError());
-    return run;
-}
-
 class QrRoundTrip : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty())
+        if (!zbarAvailable())
             GTEST_SKIP() << "zbarimg is not installed (Debian package zbar-tools); the QR codes "
                             "cannot be read back";
     }
