@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
     GuestSharing sharing(QDir(runDirectory).filePath(QStringLiteral("fx")),
                          QDir(runDirectory).filePath(QString::fromUtf16(BoothSettings::kFileName)));
     sharing.applyChoices();
+    sharing.lookForWifi();
     MainWindow window(AppEnvironment{runDirectory, &messages, &fileDialogs, &desktop, &camera,
                                      &printDesk, &workingFolder, &sharing});
     QObject::connect(&window, &MainWindow::exitRequested, &app, &QCoreApplication::exit);

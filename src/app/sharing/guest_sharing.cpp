@@ -9,6 +9,8 @@
 #include "imaging/codecs/jpeg_encoder.h"
 #include "imaging/sheets/print_sizes.h"
 #include "sharing/guest_server.h"
+#include "sharing/hotspot.h"
+#include "sharing/wifi_qr.h"
 #include "sharing/guest_site.h"
 #include "sharing/http_fetch.h"
 #include "sharing/share_store.h"
@@ -203,6 +205,27 @@ QImage GuestSharing::sheetForGuests(const QImage& sheet, SharedKind kind, QRect 
 void GuestSharing::setWifi(const Wifi& wifi) {
     wifi_ = wifi;
     emit wifiChanged();
+}
+
+void GuestSharing::lookForWifi() {
+    const QString ssid = choices_.wifiName;
+    if (ssid.isEmpty())
+        return;
+    QPointer<GuestSharing> self(this);
+    pending_.addFuture(QtConcurrent::run([self, ssid, runner = hotspotRunner_] {
+        Hotspot hotspot(runner);
+        const std::optional<QString> password =
+            hotspot.isActive() ? hotspot.storedPassword() : std::nullopt;
+        if (!password)
+            return;
+        const Wifi wifi{ssid, wifiQrText(ssid, *password)};
+        QMetaObject::invokeMethod(
+            qApp, [self, wifi] {
+                if (self)
+                    self->setWifi(wifi);
+            },
+            Qt::QueuedConnection);
+    }));
 }
 
 bool GuestSharing::withdraw(const QByteArray& token) {

@@ -81,6 +81,9 @@ public:
     };
     Wifi wifi() const { return wifi_; }
     void setWifi(const Wifi& wifi);
+    // Asks NetworkManager, off the window's thread, whether the booth's own Wi-Fi is still up
+    // from before (the program was restarted); when it is, its joining code shows again.
+    void lookForWifi();
 
     ShareStore& store() { return *store_; }
 

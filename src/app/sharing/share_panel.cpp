@@ -32,6 +32,8 @@ SharePanel::SharePanel(const SharePanelControls& controls, GuestSharing& sharing
 void SharePanel::showShared(const SharedItem& item) {
     // One guest, one code: the first picture of the guest's group leads to the rest; the
     // finished picture takes over from a camera shot.
+    if (!sharing_.serving())
+        return; // no address guests could reach: the settings window says why
     const bool sameGuest = controls_.panel->isVisible() && item.group == shownGroup_;
     if (sameGuest && !(shownKind_ == SharedKind::Shot && item.kind != SharedKind::Shot))
         return;

@@ -238,6 +238,10 @@ struct FakeNmcli {
             return {0, "running\n", {}, true};
         if (line.contains(u"DEVICE,TYPE"_s))
             return {0, "wlan0:wifi\neth0:ethernet\n", {}, true};
+        if (line.contains(u"GENERAL.STATE"_s))
+            return {0, "activated\n", {}, true};
+        if (line.contains(u"wireless-security.psk"_s))
+            return {0, "sunny-day-42\n", {}, true};
         return {0, {}, {}, true};
     }
     std::vector<QStringList> calls;
@@ -274,6 +278,19 @@ TEST_F(GuestSharingTest, TheBoothsOwnWifiShowsItsJoiningCodeAndServesGuestsOnIt)
     EXPECT_EQ(kept.interfaceName, u"wlan0"_s) << "guests are served on the booth's own Wi-Fi";
     EXPECT_EQ(kept.wifiName, u"婚礼;照相亭"_s);
     EXPECT_FALSE(settingsBytes().contains("sunny-day-42"));
+
+    // After a restart of the program the network is still up: its code shows again.
+    GuestSharing restarted(runFile(u"fx"_s), settingsPath(), [] {
+        return std::vector<GuestNetwork>{};
+    });
+    restarted.setHotspotRunner([nmcli](const QString& program, const QStringList& args,
+                                       const QByteArray& input) {
+        return (*nmcli)(program, args, input);
+    });
+    restarted.applyChoices();
+    restarted.lookForWifi();
+    ASSERT_TRUE(settle([&] { return !restarted.wifi().qrText.isEmpty(); }));
+    EXPECT_EQ(restarted.wifi().qrText, sharing->wifi().qrText);
 }
 
 } // namespace
