@@ -6,33 +6,26 @@ ClientLimiter::ClientLimiter(int burst, Clock::duration refill, std::size_t most
     : burst_(burst), refill_(refill), mostClients_(mostClients) {}
 
 double ClientLimiter::leftAt(const Bucket& bucket, Clock::time_point now) const {
-    const double regained = std::chrono::duration<double>(now - bucket.at) /
-                            std::chrono::duration<double>(refill_);
+    const double regained =
+        std::chrono::duration<double>(now - bucket.at) / std::chrono::duration<double>(refill_);
     return std::min<double>(burst_, bucket.left + std::max(0.0, regained));
 }
 
-bool ClientLimiter::allows(const QByteArray& client, Clock::time_point now) {
-    std::lock_guard lock(mutex_);
-    const auto it = clients_.find(client);
-    if (it != clients_.end())
-        return leftAt(it->second, now) >= 1.0;
-    if (clients_.size() >= mostClients_)
-        forgetRested(now);
-    return clients_.size() < mostClients_;
-}
-
-void ClientLimiter::missed(const QByteArray& client, Clock::time_point now) {
+bool ClientLimiter::take(const QByteArray& client, Clock::time_point now) {
     std::lock_guard lock(mutex_);
     auto it = clients_.find(client);
     if (it == clients_.end()) {
         if (clients_.size() >= mostClients_)
             forgetRested(now);
         if (clients_.size() >= mostClients_)
-            return;
+            return false;
         it = clients_.emplace(client, Bucket{double(burst_), now}).first;
     }
-    it->second.left = std::max(0.0, leftAt(it->second, now) - 1.0);
-    it->second.at = now;
+    const double left = leftAt(it->second, now);
+    if (left < 1.0)
+        return false;
+    it->second = {left - 1.0, now};
+    return true;
 }
 
 void ClientLimiter::forgetRested(Clock::time_point now) {

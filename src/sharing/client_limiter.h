@@ -6,20 +6,19 @@
 
 #include <QByteArray>
 
-// Counts one kind of failed guess (a short code, a PIN) per client address: a client may miss
-// `burst` times, then one more each `refill`. Guessing 6 characters from 32 at that pace takes
-// far longer than any event. At most `mostClients` addresses are followed; when that many are
-// guessing at once, new ones wait too.
+// Counts one kind of guess (a short code, a PIN) per client: a client may try `burst` times, then
+// one more each `refill`. Guessing 6 characters from 32 at that pace takes far longer than any
+// event. At most `mostClients` clients are followed; when that many are guessing at once, new
+// ones wait too.
 class ClientLimiter {
 public:
     using Clock = std::chrono::steady_clock;
 
     ClientLimiter(int burst, Clock::duration refill, std::size_t mostClients = 4096);
 
-    // Whether the client may guess now.
-    bool allows(const QByteArray& client, Clock::time_point now = Clock::now());
-    // One wrong guess by the client.
-    void missed(const QByteArray& client, Clock::time_point now = Clock::now());
+    // Whether the client may guess now; a guess allowed is counted at once, so guesses sent
+    // side by side are counted one by one too.
+    bool take(const QByteArray& client, Clock::time_point now = Clock::now());
 
 private:
     struct Bucket {

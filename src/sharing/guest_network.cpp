@@ -12,11 +12,12 @@
 
 namespace {
 
-constexpr const char* kHostOnlyPrefixes[] = {"docker", "veth",  "virbr", "br-",    "lxc",
+constexpr const char* kHostOnlyPrefixes[] = {"docker", "veth",   "virbr",   "br-",   "lxc",
                                              "cni",    "podman", "vboxnet", "vmnet", "flannel"};
 
 bool sysNetHas(const QString& name, const char* entry) {
-    return QFileInfo::exists(QStringLiteral("/sys/class/net/%1/%2").arg(name, QLatin1String(entry)));
+    return QFileInfo::exists(
+        QStringLiteral("/sys/class/net/%1/%2").arg(name, QLatin1String(entry)));
 }
 
 bool isVirtual(const QString& name) {
@@ -48,8 +49,8 @@ std::vector<GuestNetwork> guestNetworks() {
         if (isHostOnlyInterface(name))
             continue;
         char text[INET_ADDRSTRLEN] = {};
-        inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(entry->ifa_addr)->sin_addr,
-                  text, sizeof text);
+        inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(entry->ifa_addr)->sin_addr, text,
+                  sizeof text);
         found.push_back({name, text, sysNetHas(name, "wireless"), isVirtual(name)});
     }
     return found;

@@ -12,22 +12,20 @@ QString tokenText(const SharedItem& item) {
 }
 
 QByteArray page(const QString& title, const QString& body) {
-    return QStringLiteral(
-               "<!DOCTYPE html>\n<html lang=\"zh-CN\"><head><meta charset=\"utf-8\">"
-               "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
-               "<title>%1</title><link rel=\"stylesheet\" href=\"/s.css\"></head>"
-               "<body><main>%2</main></body></html>\n")
+    return QStringLiteral("<!DOCTYPE html>\n<html lang=\"zh-CN\"><head><meta charset=\"utf-8\">"
+                          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
+                          "<title>%1</title><link rel=\"stylesheet\" href=\"/s.css\"></head>"
+                          "<body><main>%2</main></body></html>\n")
         .arg(escaped(title), body)
         .toUtf8();
 }
 
 QString codeForm() {
-    return QStringLiteral(
-        "<form class=\"code\" action=\"/c\" method=\"get\">"
-        "<label for=\"code\">输入取片码</label>"
-        "<input id=\"code\" name=\"code\" maxlength=\"8\" autocomplete=\"off\" "
-        "autocapitalize=\"characters\" spellcheck=\"false\" required>"
-        "<button type=\"submit\">查找照片</button></form>");
+    return QStringLiteral("<form class=\"code\" action=\"/c\" method=\"get\">"
+                          "<label for=\"code\">输入取片码</label>"
+                          "<input id=\"code\" name=\"code\" maxlength=\"8\" autocomplete=\"off\" "
+                          "autocapitalize=\"characters\" spellcheck=\"false\" required>"
+                          "<button type=\"submit\">查找照片</button></form>");
 }
 
 QString downloadLink(const SharedItem& item, const QString& caption) {
@@ -59,9 +57,9 @@ QByteArray picture(const std::vector<const SharedItem*>& group) {
     if (group.size() > 1) {
         body += QStringLiteral("<h2>同一组的照片</h2><div class=\"grid\">");
         for (std::size_t i = 1; i < group.size(); ++i)
-            body += QStringLiteral("<div>%1%2</div>")
-                        .arg(thumbnailLink(*group[i]),
-                             downloadLink(*group[i], QStringLiteral("下载")));
+            body +=
+                QStringLiteral("<div>%1%2</div>")
+                    .arg(thumbnailLink(*group[i]), downloadLink(*group[i], QStringLiteral("下载")));
         body += QStringLiteral("</div>");
     }
     return page(QStringLiteral("你的照片"), body);
@@ -106,15 +104,15 @@ QByteArray thumbnails(const QString& title, const std::vector<const SharedItem*>
 }
 
 QByteArray galleryPin(bool wrongPin) {
-    return page(QStringLiteral("活动相册"),
-                QStringLiteral("<h1>活动相册</h1>%1"
-                               "<form class=\"code\" action=\"/g\" method=\"get\">"
-                               "<label for=\"pin\">输入相册密码</label>"
-                               "<input id=\"pin\" name=\"pin\" type=\"password\" "
-                               "inputmode=\"numeric\" maxlength=\"12\" required>"
-                               "<button type=\"submit\">进入相册</button></form>")
-                    .arg(wrongPin ? QStringLiteral("<p class=\"error\">密码不对。</p>")
-                                  : QString()));
+    return page(
+        QStringLiteral("活动相册"),
+        QStringLiteral("<h1>活动相册</h1>%1"
+                       "<form class=\"code\" action=\"/g\" method=\"get\">"
+                       "<label for=\"pin\">输入相册密码</label>"
+                       "<input id=\"pin\" name=\"pin\" type=\"password\" "
+                       "inputmode=\"numeric\" maxlength=\"12\" required>"
+                       "<button type=\"submit\">进入相册</button></form>")
+            .arg(wrongPin ? QStringLiteral("<p class=\"error\">密码不对。</p>") : QString()));
 }
 
 QByteArray styleSheet() {

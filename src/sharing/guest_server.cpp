@@ -50,45 +50,66 @@ QByteArray clientAddress(MHD_Connection* connection) {
     return text;
 }
 
-// A picture's file, opened without following a link; null when it is gone (withdrawn since).
-MHD_Response* fileResponse(const QString& path) {
+// A picture's file, opened without following a link; null with the reason when it cannot be.
+MHD_Response* fileResponse(const QString& path, int* failure) {
     const int fd = ::open(path.toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0)
+    if (fd < 0) {
+        *failure = errno;
         return nullptr;
+    }
     struct stat info {};
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        *failure = ENOENT;
         ::close(fd);
         return nullptr;
     }
     MHD_Response* response = MHD_create_response_from_fd64(std::uint64_t(info.st_size), fd);
-    if (!response)
+    if (!response) {
+        *failure = ENOMEM;
         ::close(fd);
+    }
     return response;
 }
 
 MHD_Response* bufferResponse(const QByteArray& body) {
-    return MHD_create_response_from_buffer(std::size_t(body.size()),
-                                           const_cast<char*>(body.constData()),
-                                           MHD_RESPMEM_MUST_COPY);
+    return MHD_create_response_from_buffer(
+        std::size_t(body.size()), const_cast<char*>(body.constData()), MHD_RESPMEM_MUST_COPY);
 }
 
-MHD_Result send(MHD_Connection* connection, const GuestReply& reply) {
-    int status = reply.status;
-    MHD_Response* response = reply.file.isEmpty() ? bufferResponse(reply.body)
-                                                   : fileResponse(reply.file);
-    if (!response) {
-        status = 410;
-        response = bufferResponse("gone");
-    }
+void addHeaders(MHD_Response* response,
+                const std::vector<std::pair<QByteArray, QByteArray>>& headers) {
+    for (const auto& [name, value] : headers)
+        MHD_add_response_header(response, name.constData(), value.constData());
+}
+
+// The answer when a shared picture's file cannot be sent: gone for good (withdrawn since, its
+// files deleted), or for now (too many open files) and then not to be kept by the phone.
+MHD_Result sendFileFailure(MHD_Connection* connection, int failure) {
+    const bool gone = failure == ENOENT;
+    MHD_Response* response = bufferResponse(gone ? QByteArray("gone") : QByteArray("busy"));
     if (!response)
         return MHD_NO;
     for (const auto& [name, value] : kSafetyHeaders)
         MHD_add_response_header(response, name, value);
-    if (!reply.contentType.isEmpty() && status == reply.status)
+    MHD_add_response_header(response, "Content-Type", "text/plain; charset=utf-8");
+    MHD_add_response_header(response, "Cache-Control", "no-store");
+    const MHD_Result queued = MHD_queue_response(connection, gone ? 410 : 503, response);
+    MHD_destroy_response(response);
+    return queued;
+}
+
+MHD_Result send(MHD_Connection* connection, const GuestReply& reply) {
+    int failure = 0;
+    MHD_Response* response =
+        reply.file.isEmpty() ? bufferResponse(reply.body) : fileResponse(reply.file, &failure);
+    if (!response)
+        return failure ? sendFileFailure(connection, failure) : MHD_NO;
+    for (const auto& [name, value] : kSafetyHeaders)
+        MHD_add_response_header(response, name, value);
+    if (!reply.contentType.isEmpty())
         MHD_add_response_header(response, "Content-Type", reply.contentType.constData());
-    for (const auto& [name, value] : reply.headers)
-        MHD_add_response_header(response, name.constData(), value.constData());
-    const MHD_Result queued = MHD_queue_response(connection, unsigned(status), response);
+    addHeaders(response, reply.headers);
+    const MHD_Result queued = MHD_queue_response(connection, unsigned(reply.status), response);
     MHD_destroy_response(response);
     return queued;
 }
@@ -100,9 +121,8 @@ bool bodilessRead(MHD_Connection* connection, const char* method) {
            !MHD_lookup_connection_value(connection, MHD_HEADER_KIND, "Transfer-Encoding");
 }
 
-MHD_Result answerRequest(void* cls, MHD_Connection* connection, const char* url,
-                         const char* method, const char*, const char*, std::size_t*,
-                         void** requestState) {
+MHD_Result answerRequest(void* cls, MHD_Connection* connection, const char* url, const char* method,
+                         const char*, const char*, std::size_t*, void** requestState) {
     // libmicrohttpd calls once the headers are in and again once the request is complete. An
     // answer queued on the first call makes it close the connection, so a GET or HEAD without a
     // body is answered on the second, and the phone keeps its connection for the style sheet
@@ -118,8 +138,7 @@ MHD_Result answerRequest(void* cls, MHD_Connection* connection, const char* url,
     request.path = url;
     request.code = lookup(connection, MHD_GET_ARGUMENT_KIND, "code");
     request.pin = lookup(connection, MHD_GET_ARGUMENT_KIND, "pin");
-    request.session =
-        lookup(connection, MHD_COOKIE_KIND, GuestSite::kSessionCookie);
+    request.session = lookup(connection, MHD_COOKIE_KIND, GuestSite::kSessionCookie);
     request.client = clientAddress(connection);
     // Answered at once: nothing a guest sends in a body is ever read or kept.
     return send(connection, site.answer(request));
@@ -151,8 +170,9 @@ QString bindError(int error, quint16 port) {
             .arg(port);
     if (error == EADDRNOTAVAIL)
         return QStringLiteral("这台电脑没有所选的网络地址，请重新选择网络。");
-    return QStringLiteral("无法在端口 %1 上开启分享：%2").arg(port).arg(
-        QString::fromLocal8Bit(strerror(error)));
+    return QStringLiteral("无法在端口 %1 上开启分享：%2")
+        .arg(port)
+        .arg(QString::fromLocal8Bit(strerror(error)));
 }
 
 // The listening socket, made here so a refused port gets its own reason.
@@ -203,16 +223,23 @@ bool GuestServer::start(const QByteArray& address, quint16 port, QString* error,
     if (fd < 0)
         return false;
     port_ = boundPort(fd);
-    daemon_ = MHD_start_daemon(
-        MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL, 0, nullptr, nullptr, &answerRequest,
-        &site_, MHD_OPTION_LISTEN_SOCKET, fd, MHD_OPTION_THREAD_POOL_SIZE, limits.threads,
-        MHD_OPTION_CONNECTION_LIMIT, limits.connections, MHD_OPTION_PER_IP_CONNECTION_LIMIT,
-        limits.connectionsPerClient, MHD_OPTION_CONNECTION_TIMEOUT, limits.idleSeconds,
-        MHD_OPTION_CONNECTION_MEMORY_LIMIT, limits.requestMemory, MHD_OPTION_NOTIFY_CONNECTION,
-        &lowerThreadPriority, nullptr, MHD_OPTION_UNESCAPE_CALLBACK, &unescapeWithoutZeros,
-        nullptr, MHD_OPTION_END);
+    // libmicrohttpd owns the socket it is given, also on some of its failures: it gets a copy,
+    // and this one is always closed here, so no descriptor is ever closed twice.
+    const int given = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    daemon_ = given < 0
+                  ? nullptr
+                  : MHD_start_daemon(MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL, 0, nullptr,
+                                     nullptr, &answerRequest, &site_, MHD_OPTION_LISTEN_SOCKET,
+                                     given, MHD_OPTION_THREAD_POOL_SIZE, limits.threads,
+                                     MHD_OPTION_CONNECTION_LIMIT, limits.connections,
+                                     MHD_OPTION_PER_IP_CONNECTION_LIMIT,
+                                     limits.connectionsPerClient, MHD_OPTION_CONNECTION_TIMEOUT,
+                                     limits.idleSeconds, MHD_OPTION_CONNECTION_MEMORY_LIMIT,
+                                     limits.requestMemory, MHD_OPTION_NOTIFY_CONNECTION,
+                                     &lowerThreadPriority, nullptr, MHD_OPTION_UNESCAPE_CALLBACK,
+                                     &unescapeWithoutZeros, nullptr, MHD_OPTION_END);
+    ::close(fd);
     if (!daemon_) {
-        ::close(fd);
         port_ = 0;
         if (error)
             *error = QStringLiteral("无法开启分享服务（libmicrohttpd 没有启动）。");

@@ -8,8 +8,8 @@ class GuestSite;
 
 // Limits that keep the server small and a slow or hostile client from holding it.
 struct GuestServerLimits {
-    unsigned threads = 2;              // worker threads, each with its own event loop
-    unsigned connections = 512;        // in all; more are closed as they come
+    unsigned threads = 2;       // worker threads, each with its own event loop
+    unsigned connections = 512; // in all; more are closed as they come
     unsigned connectionsPerClient = 64;
     unsigned idleSeconds = 15;         // a connection quiet this long is closed
     std::size_t requestMemory = 16384; // request line and headers of one connection

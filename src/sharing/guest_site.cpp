@@ -1,6 +1,6 @@
 #include "sharing/guest_site.h"
 
-#include <QFileInfo>
+#include <QDateTime>
 
 #include "sharing/guest_pages.h"
 #include "sharing/pin_hash.h"
@@ -13,16 +13,24 @@ using namespace std::chrono_literals;
 
 constexpr auto kSessionLife = std::chrono::steady_clock::duration(12h);
 constexpr std::size_t kMostSessions = 512;
-constexpr std::size_t kNewestShown = 12;
+constexpr std::size_t kNewestShown = 6;
+constexpr qint64 kNewestWithinMs = 10 * 60 * 1000;
 constexpr std::size_t kMostGalleryShown = 2000;
 
 // What phones and computers fetch to learn whether a network leads to the internet; answering
 // with a redirect makes them open the guest page by themselves.
 constexpr const char* kPortalProbes[] = {
-    "/generate_204",        "/gen_204",         "/hotspot-detect.html",
-    "/library/test/success.html", "/ncsi.txt", "/connecttest.txt",
-    "/redirect",            "/canonical.html",  "/success.txt",
-    "/check_network_status.txt", "/kindle-wifi/wifistub.html",
+    "/generate_204",
+    "/gen_204",
+    "/hotspot-detect.html",
+    "/library/test/success.html",
+    "/ncsi.txt",
+    "/connecttest.txt",
+    "/redirect",
+    "/canonical.html",
+    "/success.txt",
+    "/check_network_status.txt",
+    "/kindle-wifi/wifistub.html",
 };
 
 GuestReply html(int status, QByteArray body) {
@@ -48,7 +56,7 @@ bool isPortalProbe(const QByteArray& path) {
 
 GuestSite::GuestSite(const ShareStore& store, QByteArray baseUrl, QString pinHash)
     : store_(store), baseUrl_(std::move(baseUrl)), pinHash_(std::move(pinHash)),
-      codeGuesses_(10, 10s), pinGuesses_(5, 60s) {}
+      codeGuesses_(10, 10s), pinGuesses_(5, 60s), allPinGuesses_(20, 60s) {}
 
 GuestReply GuestSite::answer(const GuestRequest& request) {
     if (request.method != "GET" && request.method != "HEAD") {
@@ -112,33 +120,31 @@ GuestReply GuestSite::pictureFile(const QByteArray& token, bool thumbnail, bool 
     const SharedItem* item = hasTokenShape(token) ? catalogue->withToken(token) : nullptr;
     if (!item)
         return html(404, guest_pages::notFound());
-    const QString name = thumbnail && !item->thumbnailName.isEmpty() ? item->thumbnailName
-                                                                     : item->fileName;
+    const QString name =
+        thumbnail && !item->thumbnailName.isEmpty() ? item->thumbnailName : item->fileName;
     if (item->withdrawn)
         return html(410, guest_pages::withdrawn());
-    GuestReply reply{200, thumbnail ? QByteArray("image/jpeg") : item->mimeType, {},
-                     store_.pathOf(name), {}};
+    GuestReply reply{
+        200, thumbnail ? QByteArray("image/jpeg") : item->mimeType, {}, store_.pathOf(name), {}};
     if (thumbnail && item->thumbnailName.isEmpty())
         reply.contentType = item->mimeType;
     // A shared picture never changes: phones may keep it.
     reply.headers.emplace_back("Cache-Control", "private, max-age=86400, immutable");
     if (download)
-        reply.headers.emplace_back(
-            "Content-Disposition",
-            "attachment; filename=\"" + guest_pages::downloadName(*item).toLatin1() + "\"");
+        reply.headers.emplace_back("Content-Disposition",
+                                   "attachment; filename=\"" +
+                                       guest_pages::downloadName(*item).toLatin1() + "\"");
     return reply;
 }
 
 GuestReply GuestSite::codeLookup(const GuestRequest& request) {
-    if (!codeGuesses_.allows(request.client))
+    if (!codeGuesses_.take(request.client))
         return html(429, guest_pages::tooManyTries());
     const QString code = typedShortCode(QString::fromUtf8(request.code.left(64)));
     const auto catalogue = store_.catalogue();
     const SharedItem* item = code.isEmpty() ? nullptr : catalogue->withCode(code);
-    if (!item) {
-        codeGuesses_.missed(request.client);
+    if (!item)
         return html(404, guest_pages::notFound());
-    }
     return redirect(303, "/p/" + item->token);
 }
 
@@ -152,12 +158,12 @@ GuestReply GuestSite::gallery(const GuestRequest& request) {
     }
     if (request.pin.isEmpty())
         return html(200, guest_pages::galleryPin(false));
-    if (!pinGuesses_.allows(request.client))
+    // Per client, and for all clients together: a PIN is short, and a network has many
+    // addresses.
+    if (!pinGuesses_.take(request.client) || !allPinGuesses_.take("*"))
         return html(429, guest_pages::tooManyTries());
-    if (!pinMatches(QString::fromUtf8(request.pin.left(64)), pinHash_)) {
-        pinGuesses_.missed(request.client);
+    if (!pinMatches(QString::fromUtf8(request.pin.left(64)), pinHash_))
         return html(403, guest_pages::galleryPin(true));
-    }
     GuestReply reply = redirect(303, "/g");
     reply.headers.emplace_back("Set-Cookie", QByteArray(kSessionCookie) + '=' + openSession() +
                                                  "; Path=/g; HttpOnly; SameSite=Strict; "
@@ -166,9 +172,15 @@ GuestReply GuestSite::gallery(const GuestRequest& request) {
 }
 
 GuestReply GuestSite::newest() const {
+    // Only the last few minutes' pictures, for the guest whose phone just joined the booth's
+    // Wi-Fi; everything else stays behind its own link or the gallery's PIN.
     const auto catalogue = store_.catalogue();
-    return html(200, guest_pages::thumbnails(QStringLiteral("最新照片"),
-                                             catalogue->newest(kNewestShown)));
+    const qint64 since = QDateTime::currentMSecsSinceEpoch() - kNewestWithinMs;
+    std::vector<const SharedItem*> shown;
+    for (const SharedItem* item : catalogue->newest(kNewestShown))
+        if (item->sharedAt >= since)
+            shown.push_back(item);
+    return html(200, guest_pages::thumbnails(QStringLiteral("最新照片"), shown));
 }
 
 bool GuestSite::sessionOpen(const QByteArray& session) {

@@ -58,6 +58,7 @@ private:
     const QString pinHash_;
     ClientLimiter codeGuesses_;
     ClientLimiter pinGuesses_;
+    ClientLimiter allPinGuesses_;
     std::mutex sessionsMutex_;
     std::map<QByteArray, std::chrono::steady_clock::time_point> sessions_;
 };

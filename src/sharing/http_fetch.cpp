@@ -69,8 +69,8 @@ HttpFetch httpGet(const QByteArray& address, quint16 port, const QByteArray& pat
     Socket socket{::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0)};
     if (socket.fd < 0 || !connectTo(socket, address, port, end) ||
         !sendAll(socket,
-                 "GET " + path + " HTTP/1.1\r\nHost: " + address + ':' +
-                     QByteArray::number(port) + "\r\nConnection: close\r\n\r\n",
+                 "GET " + path + " HTTP/1.1\r\nHost: " + address + ':' + QByteArray::number(port) +
+                     "\r\nConnection: close\r\n\r\n",
                  end))
         return {};
     QByteArray received;

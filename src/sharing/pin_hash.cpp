@@ -35,7 +35,8 @@ QString hashedPin(const QString& pin) {
 
 bool pinMatches(const QString& pin, const QString& hash) {
     static std::mutex oneAtATime;
-    if (!sodiumReady() || hash.isEmpty() || pin.size() > 64 || hash.size() >= crypto_pwhash_STRBYTES)
+    if (!sodiumReady() || hash.isEmpty() || pin.size() > 64 ||
+        hash.size() >= crypto_pwhash_STRBYTES)
         return false;
     const QByteArray bytes = pin.toUtf8();
     const QByteArray stored = hash.toLatin1();

@@ -66,9 +66,12 @@ std::vector<SharedItem> readShareIndex(const QString& path) {
     std::vector<SharedItem> items;
     for (const QJsonValue& value : entries) {
         SharedItem item = itemFrom(value.toObject());
-        if (plausible(item) && items.size() < kMostSharedItems)
+        if (plausible(item))
             items.push_back(std::move(item));
     }
+    // The newest are kept when an index has grown past what is read.
+    if (items.size() > kMostSharedItems)
+        items.erase(items.begin(), items.end() - std::ptrdiff_t(kMostSharedItems));
     return items;
 }
 

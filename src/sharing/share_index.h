@@ -13,5 +13,5 @@ std::vector<SharedItem> readShareIndex(const QString& path);
 // Writes the index whole or not at all; false when it could not be written.
 bool writeShareIndex(const QString& path, const std::vector<SharedItem>& items);
 
-// The most entries an index holds; reading stops there.
+// The most entries read from an index (the newest).
 inline constexpr std::size_t kMostSharedItems = 50000;

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QScopeGuard>
 
 #include "core/atomic_file.h"
 #include "sharing/share_index.h"
@@ -54,13 +55,18 @@ bool writeBytes(const QString& path, const QByteArray& bytes) {
 } // namespace
 
 ShareStore::ShareStore(QString folder)
-    : folder_(std::move(folder)),
-      catalogue_(std::make_shared<ShareCatalogue>(
-          readShareIndex(QDir(folder_).filePath(kIndexName.toString())))) {}
+    : folder_(std::move(folder)), catalogue_(std::make_shared<ShareCatalogue>(readShareIndex(
+                                      QDir(folder_).filePath(kIndexName.toString())))) {}
 
 std::shared_ptr<const ShareCatalogue> ShareStore::catalogue() const {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(catalogueLock_);
     return catalogue_;
+}
+
+void ShareStore::publish(std::vector<SharedItem> items) {
+    auto next = std::make_shared<const ShareCatalogue>(std::move(items));
+    std::lock_guard lock(catalogueLock_);
+    catalogue_ = std::move(next);
 }
 
 QString ShareStore::pathOf(const QString& fileName) const {
@@ -76,7 +82,7 @@ SharedItem ShareStore::reserve(SharedKind kind, const QString& group) {
     SharedItem item;
     item.kind = kind;
     item.group = group.left(64);
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(changing_);
     do {
         item.token = newShareToken();
         item.code = newShortCode();
@@ -86,12 +92,18 @@ SharedItem ShareStore::reserve(SharedKind kind, const QString& group) {
 }
 
 bool ShareStore::taken(const SharedItem& item) const {
-    return catalogue_->withToken(item.token) || catalogue_->withCode(item.code) ||
+    const auto now = catalogue();
+    return now->withToken(item.token) || now->withCode(item.code) ||
            reservedCodes_.count(item.code);
 }
 
 std::optional<SharedItem> ShareStore::add(SharedItem item, const QByteArray& encoded,
                                           QString* error) {
+    // The code is free again whatever happens: shared, it is in the catalogue from now on.
+    const auto release = qScopeGuard([this, code = item.code] {
+        std::lock_guard lock(changing_);
+        reservedCodes_.erase(code);
+    });
     const auto fail = [error](const QString& why) -> std::optional<SharedItem> {
         if (error)
             *error = why;
@@ -121,8 +133,8 @@ std::optional<SharedItem> ShareStore::add(SharedItem item, const QByteArray& enc
     if (!thumbnail.isEmpty() && writeBytes(pathOf(thumbnailName), thumbnail))
         item.thumbnailName = thumbnailName;
 
-    std::lock_guard lock(mutex_);
-    std::vector<SharedItem> items = catalogue_->items();
+    std::lock_guard lock(changing_);
+    std::vector<SharedItem> items = catalogue()->items();
     items.push_back(item);
     if (!writeIndex(items, error)) {
         QFile::remove(pathOf(item.fileName));
@@ -130,17 +142,17 @@ std::optional<SharedItem> ShareStore::add(SharedItem item, const QByteArray& enc
             QFile::remove(pathOf(item.thumbnailName));
         return std::nullopt;
     }
-    reservedCodes_.erase(item.code);
-    catalogue_ = std::make_shared<ShareCatalogue>(std::move(items));
+    publish(std::move(items));
     return item;
 }
 
 bool ShareStore::withdraw(const QByteArray& token) {
-    std::lock_guard lock(mutex_);
-    const SharedItem* found = catalogue_->withToken(token);
+    std::lock_guard lock(changing_);
+    const auto now = catalogue();
+    const SharedItem* found = now->withToken(token);
     if (!found || found->withdrawn)
         return found != nullptr;
-    std::vector<SharedItem> items = catalogue_->items();
+    std::vector<SharedItem> items = now->items();
     for (SharedItem& item : items) {
         if (item.token != token)
             continue;
@@ -152,7 +164,7 @@ bool ShareStore::withdraw(const QByteArray& token) {
     // The files are gone either way; an index that could not be written keeps the old entry,
     // whose link then finds no file and answers as withdrawn too.
     const bool written = writeIndex(items, nullptr);
-    catalogue_ = std::make_shared<ShareCatalogue>(std::move(items));
+    publish(std::move(items));
     return written;
 }
 

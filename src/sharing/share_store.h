@@ -43,9 +43,14 @@ public:
 private:
     bool writeIndex(const std::vector<SharedItem>& items, QString* error);
     bool taken(const SharedItem& item) const;
+    void publish(std::vector<SharedItem> items);
 
     QString folder_;
-    mutable std::mutex mutex_;
+    // Changes (reserving, adding, withdrawing: the index is written meanwhile) one at a time;
+    // the catalogue itself is swapped under a lock of its own, so the guest server's threads
+    // never wait for a write.
+    std::mutex changing_;
+    mutable std::mutex catalogueLock_;
     std::shared_ptr<const ShareCatalogue> catalogue_;
     std::set<QString> reservedCodes_;
 };

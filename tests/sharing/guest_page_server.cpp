@@ -97,8 +97,8 @@ int main(int argc, char** argv) {
     if (!shared)
         return fail(error);
     std::optional<SharedItem> sharedSheet;
-    if (sheet && !(sharedSheet = store.share(*sheet, SharedKind::IdSheet,
-                                             QStringLiteral("guest"), &error)))
+    if (sheet &&
+        !(sharedSheet = store.share(*sheet, SharedKind::IdSheet, QStringLiteral("guest"), &error)))
         return fail(error);
     const std::optional<SharedItem> gone =
         store.share(*picture, SharedKind::Picture, QStringLiteral("gone"), &error);

@@ -9,12 +9,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "raw_http.h"
 #include "sharing/guest_server.h"
 #include "sharing/guest_site.h"
 #include "sharing/http_fetch.h"
 #include "sharing/pin_hash.h"
 #include "sharing/share_store.h"
-#include "raw_http.h"
 #include "sharing_fixtures.h"
 
 using namespace Qt::StringLiterals;
@@ -98,6 +98,15 @@ TEST_F(GuestServerTest, UnknownAndWithdrawnLinksAnswerTheirOwnPages) {
     }
 }
 
+TEST_F(GuestServerTest, APictureWhoseFileIsGoneIsNeitherDownloadedNorKept) {
+    ASSERT_TRUE(QFile::remove(store.pathOf(picture.fileName)));
+    const QByteArray download = get("/d/" + picture.token);
+    EXPECT_EQ(statusOf(download), 410);
+    EXPECT_TRUE(headerOf(download, "Content-Disposition").isEmpty()) << "no junk file saved";
+    EXPECT_EQ(headerOf(download, "Cache-Control"), "no-store");
+    EXPECT_EQ(headerOf(download, "X-Content-Type-Options"), "nosniff");
+}
+
 TEST_F(GuestServerTest, TheShortCodeLeadsToThePictureAndGuessingIsSlowedDown) {
     const QByteArray found = get("/c?code=" + picture.code.toLower().toLatin1());
     EXPECT_EQ(statusOf(found), 303);
@@ -117,7 +126,8 @@ TEST_F(GuestServerTest, TheShortCodeLeadsToThePictureAndGuessingIsSlowedDown) {
 
 TEST_F(GuestServerTest, APhoneKeepsItsConnectionForThePageAndItsPictures) {
     RawClient phone(server->port());
-    phone.send("GET /p/" + picture.token + " HTTP/1.1\r\nHost: x\r\n\r\n"
+    phone.send("GET /p/" + picture.token +
+               " HTTP/1.1\r\nHost: x\r\n\r\n"
                "GET /favicon.ico HTTP/1.1\r\nHost: x\r\n\r\n"
                "GET /s.css HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
     const QByteArray answers = phone.receiveAll();
@@ -162,8 +172,8 @@ TEST_F(GuestServerTest, HostileRequestsReachNothingAndWriteNothing) {
         EXPECT_FALSE(answer.contains("\"pictures\"")) << path.constData();
         EXPECT_FALSE(answer.contains(jpeg.left(64))) << path.constData();
     }
-    const QByteArray huge = get("/p/" + picture.token, "X-Filler: " + QByteArray(1 << 20, 'a') +
-                                                           "\r\n");
+    const QByteArray huge =
+        get("/p/" + picture.token, "X-Filler: " + QByteArray(1 << 20, 'a') + "\r\n");
     EXPECT_TRUE(huge.isEmpty() || (statusOf(huge) >= 400 && statusOf(huge) < 500))
         << huge.left(200).constData();
     EXPECT_EQ(statusOf(get("/p/" + picture.token)), 200) << "still serving";
@@ -172,9 +182,9 @@ TEST_F(GuestServerTest, HostileRequestsReachNothingAndWriteNothing) {
 
 TEST_F(GuestServerTest, PhonesProbingForAPortalAreSentToTheNewestPictures) {
     for (const char* probe : {"/generate_204", "/hotspot-detect.html", "/connecttest.txt"}) {
-        const QByteArray answer =
-            request("GET " + QByteArray(probe) +
-                    " HTTP/1.1\r\nHost: connectivitycheck.gstatic.com\r\nConnection: close\r\n\r\n");
+        const QByteArray answer = request(
+            "GET " + QByteArray(probe) +
+            " HTTP/1.1\r\nHost: connectivitycheck.gstatic.com\r\nConnection: close\r\n\r\n");
         EXPECT_EQ(statusOf(answer), 302) << probe;
         EXPECT_EQ(headerOf(answer, "Location"), "http://127.0.0.1:8080/new") << probe;
     }

@@ -39,10 +39,14 @@ TEST(ShareTokenTest, TokensAndCodesAreRandomAndWellFormed) {
 
 TEST(ShareTokenTest, TypedCodesAreReadLikeAGuestMeansThem) {
     const std::pair<QString, QString> cases[] = {
-        {u"AB3DEF"_s, u"AB3DEF"_s},  {u"ab3def"_s, u"AB3DEF"_s},
-        {u" ab3-def "_s, u"AB3DEF"_s}, {u"AB3DE"_s, {}},
-        {u"AB3DEFG"_s, {}},           {u"AB0DEF"_s, {}}, // 0 is never in a code
-        {u"AB3DE/"_s, {}},            {u"AB3DÉF"_s, {}},
+        {u"AB3DEF"_s, u"AB3DEF"_s},
+        {u"ab3def"_s, u"AB3DEF"_s},
+        {u" ab3-def "_s, u"AB3DEF"_s},
+        {u"AB3DE"_s, {}},
+        {u"AB3DEFG"_s, {}},
+        {u"AB0DEF"_s, {}}, // 0 is never in a code
+        {u"AB3DE/"_s, {}},
+        {u"AB3DÉF"_s, {}},
     };
     for (const auto& [typed, code] : cases)
         EXPECT_EQ(typedShortCode(typed), code) << typed.toStdString();
@@ -126,7 +130,8 @@ TEST(ShareStoreTest, AFailedWriteAddsNothingAndSaysWhy) {
 TEST(ShareStoreTest, ADamagedIndexReadsAsEmptyAndIsLeftAlone) {
     QTemporaryDir dir;
     const QString index = dir.filePath(ShareStore::kIndexName.toString());
-    const QByteArray damaged = R"({"pictures":[{"token":"../../x","code":"AAAAAA","file":"/etc/passwd","type":"image/jpeg"}])";
+    const QByteArray damaged =
+        R"({"pictures":[{"token":"../../x","code":"AAAAAA","file":"/etc/passwd","type":"image/jpeg"}])";
     ASSERT_TRUE(writeFileAtomically(
         index, std::span(reinterpret_cast<const std::uint8_t*>(damaged.data()), damaged.size())));
     ShareStore store(dir.path());

@@ -73,8 +73,9 @@ void ShareSettings::choose(const BoothSettings::ShareChoices& choices) {
     if (!environment_.sharing)
         return;
     if (!BoothSettings(environment_.runFile(BoothSettings::kFileName)).setShareChoices(choices)) {
-        environment_.messages->information(controls_.window, QStringLiteral("提示"),
-                                           QStringLiteral("分享设置没有保存（无法写入 pzsz.ini）。"));
+        environment_.messages->information(
+            controls_.window, QStringLiteral("提示"),
+            QStringLiteral("分享设置没有保存（无法写入 pzsz.ini）。"));
         showStored();
         return;
     }
@@ -89,9 +90,10 @@ void ShareSettings::fillNetworks(const QString& chosen) {
     controls_.network->addItem(QStringLiteral("自动选择"), QString());
     bool found = chosen.isEmpty();
     for (const GuestNetwork& network : environment_.sharing->networks()) {
-        controls_.network->addItem(QStringLiteral("%1（%2）").arg(
-                                       network.interfaceName, QString::fromLatin1(network.address)),
-                                   network.interfaceName);
+        controls_.network->addItem(
+            QStringLiteral("%1（%2）")
+                .arg(network.interfaceName, QString::fromLatin1(network.address)),
+            network.interfaceName);
         found = found || network.interfaceName == chosen;
     }
     if (!found)
@@ -145,5 +147,6 @@ void ShareSettings::openWifi() {
         return;
     HotspotWindow window(*environment_.sharing, *environment_.messages, controls_.window);
     window.exec();
-    showStatus();
+    // The Wi-Fi window may have moved the guests to the booth's own network.
+    showStored();
 }

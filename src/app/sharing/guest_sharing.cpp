@@ -1,19 +1,19 @@
 #include "app/sharing/guest_sharing.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QPointer>
-#include <QtConcurrent>
 
 #include "app/sharing/share_code_stamp.h"
 #include "core/atomic_file.h"
 #include "imaging/codecs/jpeg_encoder.h"
 #include "imaging/sheets/print_sizes.h"
 #include "sharing/guest_server.h"
-#include "sharing/hotspot.h"
-#include "sharing/wifi_qr.h"
 #include "sharing/guest_site.h"
+#include "sharing/hotspot.h"
 #include "sharing/http_fetch.h"
 #include "sharing/share_store.h"
+#include "sharing/wifi_qr.h"
 
 namespace {
 
@@ -32,11 +32,12 @@ GuestSharing::GuestSharing(QString shareFolder, QString settingsPath, NetworkLis
                            QObject* parent)
     : QObject(parent), settingsPath_(std::move(settingsPath)), networks_(std::move(networks)),
       store_(std::make_unique<ShareStore>(std::move(shareFolder))) {
+    pool_.setMaxThreadCount(2);
     startNewSubject();
 }
 
 GuestSharing::~GuestSharing() {
-    pending_.waitForFinished();
+    pool_.waitForDone();
     stopServer();
 }
 
@@ -50,7 +51,11 @@ QByteArray GuestSharing::linkOf(const SharedItem& item) const {
 
 void GuestSharing::applyChoices() {
     const BoothSettings::ShareChoices wanted = BoothSettings(settingsPath_).shareChoices();
-    const bool restart = !(wanted == choices_) || !serving();
+    // Choices the server does not use (shots, codes on sheets, the Wi-Fi's name) leave it
+    // running, with its guests' downloads and gallery sessions.
+    const bool restart = wanted.on != choices_.on || wanted.port != choices_.port ||
+                         wanted.interfaceName != choices_.interfaceName ||
+                         wanted.pinHash != choices_.pinHash || (wanted.on && !serving());
     choices_ = wanted;
     if (restart) {
         stopServer();
@@ -118,7 +123,7 @@ void GuestSharing::checkReachable() {
     const QByteArray address = address_;
     const quint16 port = server_->port();
     QPointer<GuestSharing> self(this);
-    pending_.addFuture(QtConcurrent::run([self, address, port, url] {
+    pool_.start([self, address, port, url] {
         const HttpFetch page = httpGet(address, port, "/", 3000, 65536);
         const bool reachable = page.status == 200 && page.body.contains("照相亭照片");
         const QString text =
@@ -126,14 +131,16 @@ void GuestSharing::checkReachable() {
                       : QStringLiteral("自检失败：无法通过 %1 打开客人页面")
                             .arg(QString::fromLatin1(url));
         QMetaObject::invokeMethod(
-            qApp, [self, reachable, text] {
-                if (!self)
+            qApp,
+            [self, reachable, text, url] {
+                // A check of an address given up meanwhile says nothing any more.
+                if (!self || self->baseUrl_ != url)
                     return;
                 self->lastCheck_ = {reachable, text};
                 emit self->selfChecked(reachable, text);
             },
             Qt::QueuedConnection);
-    }));
+    });
 }
 
 void GuestSharing::startNewSubject() {
@@ -157,7 +164,7 @@ void GuestSharing::shareReserved(const SharedItem& reserved, const QByteArray& e
 void GuestSharing::addInBackground(SharedItem item, std::function<QByteArray()> bytes) {
     QPointer<GuestSharing> self(this);
     ShareStore* store = store_.get();
-    pending_.addFuture(QtConcurrent::run([self, store, item, bytes] {
+    pool_.start([self, store, item, bytes] {
         QString error;
         const QByteArray encoded = bytes();
         const std::optional<SharedItem> added =
@@ -165,16 +172,21 @@ void GuestSharing::addInBackground(SharedItem item, std::function<QByteArray()> 
         if (encoded.isEmpty())
             error = QStringLiteral("无法读取保存的图片");
         QMetaObject::invokeMethod(
-            qApp, [self, added, error] {
+            qApp,
+            [self, added, error] {
                 if (!self)
                     return;
+                if (added && self->withdrawnGroups_.count(added->group)) {
+                    self->withdraw(added->token);
+                    return;
+                }
                 if (added)
                     emit self->shared(*added);
                 else
                     emit self->shareFailed(QStringLiteral("照片没有分享：%1").arg(error));
             },
             Qt::QueuedConnection);
-    }));
+    });
 }
 
 void GuestSharing::shareShot(const QString& path) {
@@ -185,20 +197,23 @@ void GuestSharing::shareShot(const QString& path) {
 QImage GuestSharing::sheetForGuests(const QImage& sheet, SharedKind kind, QRect codePlace) {
     if (!choices_.on || sheet.isNull())
         return sheet;
-    for (const auto& [key, shared] : sheetsShared_)
-        if (key == sheet.cacheKey())
+    // The windows draw a sheet anew for each save or print: the same pixels are the same sheet.
+    const std::size_t key = qHashBits(sheet.constBits(), std::size_t(sheet.sizeInBytes()),
+                                      qHash(sheet.size().width() * 65536 + sheet.size().height()));
+    for (const auto& [seen, shared] : sheetsShared_)
+        if (seen == key)
             return shared;
     const SharedItem item = reserve(kind);
-    const QImage outgoing =
-        choices_.codesOnSheets && serving() ? withShareCode(sheet, linkOf(item), item.code, codePlace)
-                                               : sheet;
+    const QImage outgoing = choices_.codesOnSheets && serving()
+                                ? withShareCode(sheet, linkOf(item), item.code, codePlace)
+                                : sheet;
     addInBackground(item, [outgoing] {
         const std::vector<std::uint8_t> jpeg = encodeJpeg(outgoing, kSheetJpegQuality, kPrintDpi);
         return QByteArray(reinterpret_cast<const char*>(jpeg.data()), qsizetype(jpeg.size()));
     });
     if (sheetsShared_.size() >= kSheetsRemembered)
         sheetsShared_.erase(sheetsShared_.begin());
-    sheetsShared_.emplace_back(sheet.cacheKey(), outgoing);
+    sheetsShared_.emplace_back(key, outgoing);
     return outgoing;
 }
 
@@ -212,7 +227,7 @@ void GuestSharing::lookForWifi() {
     if (ssid.isEmpty())
         return;
     QPointer<GuestSharing> self(this);
-    pending_.addFuture(QtConcurrent::run([self, ssid, runner = hotspotRunner_] {
+    pool_.start([self, ssid, runner = hotspotRunner_] {
         Hotspot hotspot(runner);
         const std::optional<QString> password =
             hotspot.isActive() ? hotspot.storedPassword() : std::nullopt;
@@ -220,14 +235,26 @@ void GuestSharing::lookForWifi() {
             return;
         const Wifi wifi{ssid, wifiQrText(ssid, *password)};
         QMetaObject::invokeMethod(
-            qApp, [self, wifi] {
+            qApp,
+            [self, wifi] {
                 if (self)
                     self->setWifi(wifi);
             },
             Qt::QueuedConnection);
-    }));
+    });
 }
 
 bool GuestSharing::withdraw(const QByteArray& token) {
     return store_->withdraw(token);
+}
+
+bool GuestSharing::withdrawGroup(const QString& group) {
+    if (group.isEmpty())
+        return true;
+    withdrawnGroups_.insert(group);
+    bool written = true;
+    for (const SharedItem& item : store_->catalogue()->items())
+        if (item.group == group && !item.withdrawn)
+            written = store_->withdraw(item.token) && written;
+    return written;
 }

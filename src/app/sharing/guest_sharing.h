@@ -2,12 +2,13 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
-#include <QFutureSynchronizer>
 #include <QImage>
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 
 #include "core/booth_settings.h"
 #include "sharing/command_runner.h"
@@ -66,6 +67,9 @@ public:
     SharedItem reserve(SharedKind kind);
     void shareReserved(const SharedItem& reserved, const QByteArray& encoded);
     bool withdraw(const QByteArray& token);
+    // Withdraws every picture of the guest, also those still being shared; false when the
+    // index could not be written.
+    bool withdrawGroup(const QString& group);
     // A camera shot, shared only when the operator chose to share every shot.
     void shareShot(const QString& path);
     // The sheet as it leaves the booth while sharing is on: shared (once per sheet, however
@@ -86,6 +90,7 @@ public:
     void lookForWifi();
 
     ShareStore& store() { return *store_; }
+    QThreadPool& pool() { return pool_; }
 
 signals:
     void shared(const SharedItem& item);
@@ -118,7 +123,10 @@ private:
     int subjects_ = 0;
     Wifi wifi_;
     Reachability lastCheck_;
-    // The sheets shared last (by the sheet's cache key) and what went out.
-    std::vector<std::pair<qint64, QImage>> sheetsShared_;
-    QFutureSynchronizer<void> pending_;
+    // The sheets shared last (by a hash of their pixels) and what went out.
+    std::vector<std::pair<std::size_t, QImage>> sheetsShared_;
+    std::set<QString> withdrawnGroups_; // pictures of these guests still arriving are withdrawn
+    // The sharing's own threads: copies, checks and nmcli never hold up the threads the live
+    // picture and the printers use.
+    QThreadPool pool_;
 };

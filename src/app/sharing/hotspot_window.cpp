@@ -19,7 +19,7 @@ HotspotWindow::HotspotWindow(GuestSharing& sharing, MessageService& messages, QW
         ui_->编辑框_WiFi名称->setText(stored);
     connect(ui_->按钮_开启WiFi, &QPushButton::clicked, this, &HotspotWindow::startWifi);
     connect(ui_->按钮_关闭WiFi, &QPushButton::clicked, this, &HotspotWindow::stopWifi);
-    connect(ui_->按钮_关闭, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui_->按钮_关闭, &QPushButton::clicked, this, &QDialog::reject);
     showWifiCode();
     checkDevices();
 }
@@ -34,15 +34,24 @@ void HotspotWindow::offThread(std::function<Result(Hotspot&)> work,
         done(watcher->result());
         watcher->deleteLater();
     });
-    watcher->setFuture(QtConcurrent::run([runner = sharing_.hotspotRunner(), work] {
-        Hotspot hotspot(runner);
-        return work(hotspot);
-    }));
+    watcher->setFuture(
+        QtConcurrent::run(&sharing_.pool(), [runner = sharing_.hotspotRunner(), work] {
+            Hotspot hotspot(runner);
+            return work(hotspot);
+        }));
+}
+
+void HotspotWindow::reject() {
+    // nmcli's answer is waited for: the network it brings up must be taken over.
+    if (!busy_)
+        QDialog::reject();
 }
 
 void HotspotWindow::setBusy(bool busy, const QString& text) {
+    busy_ = busy;
     ui_->按钮_开启WiFi->setEnabled(!busy && ready_);
     ui_->按钮_关闭WiFi->setEnabled(!busy && ready_);
+    ui_->按钮_关闭->setEnabled(!busy);
     if (!text.isEmpty())
         ui_->标签_WiFi状态->setText(text);
 }

@@ -26,6 +26,8 @@ public:
 
     void startWifi();
     void stopWifi();
+    // Closing waits while nmcli works.
+    void reject() override;
 
 private:
     void checkDevices();
@@ -43,4 +45,5 @@ private:
     MessageService& messages_;
     std::unique_ptr<Ui::HotspotWindow> ui_;
     bool ready_ = false; // NetworkManager and a Wi-Fi device are there
+    bool busy_ = false;  // nmcli is working
 };

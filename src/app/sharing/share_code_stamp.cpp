@@ -12,9 +12,9 @@ QRect cornerCard(QSize sheet) {
     const int side = std::max(120, std::min(sheet.width(), sheet.height()) / 6);
     const int margin = side / 12;
     const QSize card(side, side + side / 5);
-    return QRect(QPoint(sheet.width() - card.width() - margin,
-                        sheet.height() - card.height() - margin),
-                 card);
+    return QRect(
+        QPoint(sheet.width() - card.width() - margin, sheet.height() - card.height() - margin),
+        card);
 }
 
 void drawCode(QPainter& painter, const QrCode& qr, const QString& code, const QRect& card) {

@@ -8,7 +8,6 @@
 #include "app/sharing/guest_sharing.h"
 #include "platform/message_service.h"
 #include "sharing/qr_code.h"
-#include "sharing/share_store.h"
 
 namespace {
 
@@ -57,11 +56,7 @@ void SharePanel::withdrawShown() {
                             QStringLiteral("撤回这位客人的照片吗？\n撤回后链接将显示"
                                            "“这张照片已被删除”。")))
         return;
-    const auto catalogue = sharing_.store().catalogue();
-    bool withdrawn = true;
-    for (const SharedItem& item : catalogue->items())
-        if (item.group == shownGroup_ && !item.withdrawn)
-            withdrawn = sharing_.withdraw(item.token) && withdrawn;
+    const bool withdrawn = sharing_.withdrawGroup(shownGroup_);
     clear();
     messages_.information(controls_.window, QStringLiteral("提示"),
                           withdrawn ? QStringLiteral("照片已撤回。")

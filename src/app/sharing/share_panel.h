@@ -14,15 +14,15 @@ class QPushButton;
 class QWidget;
 
 struct SharePanelControls {
-    QWidget* window = nullptr;      // parent of the messages
-    QGroupBox* panel = nullptr;     // 分组框_扫码, over the gallery strip while it shows
-    QLabel* qr = nullptr;           // 图片框_二维码
-    QLabel* code = nullptr;         // 标签_取片码
-    QLabel* link = nullptr;         // 标签_分享链接
+    QWidget* window = nullptr;       // parent of the messages
+    QGroupBox* panel = nullptr;      // 分组框_扫码, over the gallery strip while it shows
+    QLabel* qr = nullptr;            // 图片框_二维码
+    QLabel* code = nullptr;          // 标签_取片码
+    QLabel* link = nullptr;          // 标签_分享链接
     QPushButton* withdraw = nullptr; // 按钮_撤回照片
-    QPushButton* hide = nullptr;    // 按钮_收起二维码
-    QLabel* wifiText = nullptr;     // 标签_WiFi
-    QLabel* wifiQr = nullptr;       // 图片框_WiFi二维码
+    QPushButton* hide = nullptr;     // 按钮_收起二维码
+    QLabel* wifiText = nullptr;      // 标签_WiFi
+    QLabel* wifiQr = nullptr;        // 图片框_WiFi二维码
 };
 
 // 扫码带走照片: as soon as a guest's picture is shared, its QR code, short code and link show

@@ -1,3 +1,4 @@
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -115,7 +116,8 @@ TEST_F(GuestSharingTest, ASavedPictureShowsItsCodeAtOnceAndReachesTheGuestByteFo
 
     const QByteArray link = control<QLabel>(*window, "标签_分享链接")->text().toLatin1();
     EXPECT_TRUE(link.startsWith("http://127.0.0.1:" + QByteArray::number(port) + "/p/"));
-    const ZbarRun read = readWithZbar(control<QLabel>(*window, "图片框_二维码")->pixmap().toImage());
+    const ZbarRun read =
+        readWithZbar(control<QLabel>(*window, "图片框_二维码")->pixmap().toImage());
     EXPECT_EQ(read.text.toStdString(), link.toStdString()) << read.errors.toStdString();
     const QString code = control<QLabel>(*window, "标签_取片码")->text().right(6);
 
@@ -228,6 +230,42 @@ TEST_F(GuestSharingTest, SavedSheetsCarryTheirOwnCodeAndAreSharedAsSaved) {
     EXPECT_TRUE(fetch("/p/" + tokenOf(read.text)).body.contains("证件照"));
 }
 
+TEST_F(GuestSharingTest, ASheetDrawnAgainForPrintingIsTheSheetAlreadyShared) {
+    startSharing(true);
+    const auto draw = [] {
+        QImage sheet(1200, 800, QImage::Format_RGB32);
+        sheet.fill(QColor(200, 220, 240));
+        return sheet;
+    };
+    const QImage saved = sharing->sheetForGuests(draw(), SharedKind::StickerSheet);
+    const QImage printed = sharing->sheetForGuests(draw(), SharedKind::StickerSheet);
+    EXPECT_EQ(saved, printed) << "the same code on both";
+    ASSERT_TRUE(settle([&] { return !sharing->store().catalogue()->items().empty(); }));
+    QTest::qWait(200);
+    EXPECT_EQ(sharing->store().catalogue()->items().size(), 1u);
+}
+
+TEST_F(GuestSharingTest, PicturesOfAWithdrawnGuestStillOnTheirWayAreWithdrawnToo) {
+    startSharing(true);
+    int shown = 0;
+    QObject::connect(sharing.get(), &GuestSharing::shared, [&shown] { ++shown; });
+    const SharedItem sheet = sharing->reserve(SharedKind::IdSheet);
+    sharing->withdrawGroup(sheet.group);
+    QImage picture(300, 200, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(picture.save(&buffer, "JPEG"));
+    sharing->shareReserved(sheet, jpeg);
+    ASSERT_TRUE(settle([&] {
+        const SharedItem* item = sharing->store().catalogue()->withToken(sheet.token);
+        return item && item->withdrawn;
+    }));
+    EXPECT_EQ(shown, 0) << "no code shown for a withdrawn guest";
+    EXPECT_EQ(fetch("/p/" + sheet.token).status, 410);
+}
+
 // nmcli as a test stands it in: NetworkManager running with one Wi-Fi device.
 struct FakeNmcli {
     CommandResult operator()(const QString&, const QStringList& args, const QByteArray& input) {
@@ -251,10 +289,10 @@ struct FakeNmcli {
 TEST_F(GuestSharingTest, TheBoothsOwnWifiShowsItsJoiningCodeAndServesGuestsOnIt) {
     startSharing(true);
     auto nmcli = std::make_shared<FakeNmcli>();
-    sharing->setHotspotRunner([nmcli](const QString& program, const QStringList& args,
-                                      const QByteArray& input) {
-        return (*nmcli)(program, args, input);
-    });
+    sharing->setHotspotRunner(
+        [nmcli](const QString& program, const QStringList& args, const QByteArray& input) {
+            return (*nmcli)(program, args, input);
+        });
     HotspotWindow window(*sharing, messages);
     window.show();
     auto* state = control<QLabel>(window, "标签_WiFi状态");
@@ -280,13 +318,12 @@ TEST_F(GuestSharingTest, TheBoothsOwnWifiShowsItsJoiningCodeAndServesGuestsOnIt)
     EXPECT_FALSE(settingsBytes().contains("sunny-day-42"));
 
     // After a restart of the program the network is still up: its code shows again.
-    GuestSharing restarted(runFile(u"fx"_s), settingsPath(), [] {
-        return std::vector<GuestNetwork>{};
-    });
-    restarted.setHotspotRunner([nmcli](const QString& program, const QStringList& args,
-                                       const QByteArray& input) {
-        return (*nmcli)(program, args, input);
-    });
+    GuestSharing restarted(runFile(u"fx"_s), settingsPath(),
+                           [] { return std::vector<GuestNetwork>{}; });
+    restarted.setHotspotRunner(
+        [nmcli](const QString& program, const QStringList& args, const QByteArray& input) {
+            return (*nmcli)(program, args, input);
+        });
     restarted.applyChoices();
     restarted.lookForWifi();
     ASSERT_TRUE(settle([&] { return !restarted.wifi().qrText.isEmpty(); }));
