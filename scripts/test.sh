@@ -21,13 +21,15 @@ case "${1-}" in
 esac
 
 build="$root/build/test"
-configure_args=()
+# Line tables only (-g1): a failing test's backtrace still names functions and lines, and the build
+# takes a quarter less time than with full debug information.
+configure_args=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG")
 ctest_args=()
 log_prefix=test
 tests_log=tests
 if [ "$sanitize" -eq 1 ]; then
     build="$root/build/sanitize"
-    configure_args=(-DLUMIVEX_SANITIZE=ON)
+    configure_args+=(-DLUMIVEX_SANITIZE=ON)
     command -v ccache >/dev/null && configure_args+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
     # A generous cap: the slowest tests take a minute or two under the checks; a hang still fails.
     ctest_args=(--timeout 1500)

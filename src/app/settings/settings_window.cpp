@@ -55,7 +55,8 @@ void SettingsWindow::buildShareSettings() {
     Ui::SettingsWindow& ui = *ui_;
     shares_ = new ShareSettings(
         ShareSettingsControls{this, ui.复选框_开启分享, ui.数字框_分享端口, ui.组合框_分享网络,
-                              ui.按钮_照相亭WiFi, ui.标签_分享状态, ui.标签_分享自检,
+                              ui.按钮_照相亭WiFi, ui.按钮_分享的照片, ui.标签_分享状态,
+                              ui.标签_分享自检,
                               ui.复选框_分享拍摄, ui.复选框_印二维码, ui.编辑框_相册密码,
                               ui.按钮_设置相册密码, ui.标签_相册状态},
         environment_, this);

@@ -10,6 +10,7 @@
 
 #include "app/sharing/guest_sharing.h"
 #include "app/sharing/hotspot_window.h"
+#include "app/sharing/shared_pictures_window.h"
 #include "platform/message_service.h"
 #include "sharing/pin_hash.h"
 
@@ -25,6 +26,7 @@ ShareSettings::ShareSettings(const ShareSettingsControls& controls,
     connect(controls_.network, &QComboBox::activated, this, chooseShown);
     connect(controls_.setPin, &QPushButton::clicked, this, &ShareSettings::setPin);
     connect(controls_.wifi, &QPushButton::clicked, this, &ShareSettings::openWifi);
+    connect(controls_.pictures, &QPushButton::clicked, this, &ShareSettings::openSharedPictures);
     if (!sharing)
         return;
     connect(sharing, &GuestSharing::statusChanged, this, &ShareSettings::showStatus);
@@ -34,7 +36,7 @@ ShareSettings::ShareSettings(const ShareSettingsControls& controls,
 void ShareSettings::showStored() {
     GuestSharing* sharing = environment_.sharing;
     const std::initializer_list<QWidget*> controls{
-        controls_.on,    controls_.port,  controls_.network, controls_.wifi,
+        controls_.on,    controls_.port,  controls_.network, controls_.wifi,  controls_.pictures,
         controls_.shots, controls_.codes, controls_.pin,     controls_.setPin};
     for (QWidget* control : controls)
         control->setEnabled(sharing != nullptr);
@@ -149,4 +151,11 @@ void ShareSettings::openWifi() {
     window.exec();
     // The Wi-Fi window may have moved the guests to the booth's own network.
     showStored();
+}
+
+void ShareSettings::openSharedPictures() {
+    if (!environment_.sharing)
+        return;
+    SharedPicturesWindow window(*environment_.sharing, *environment_.messages, controls_.window);
+    window.exec();
 }

@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -17,6 +18,7 @@
 #include "app/settings/settings_window.h"
 #include "app/sharing/guest_sharing.h"
 #include "app/sharing/hotspot_window.h"
+#include "app/sharing/shared_pictures_window.h"
 #include "app/sheets/sheet_output.h"
 #include "main_window_fixture.h"
 #include "qr_reading.h"
@@ -264,6 +266,35 @@ TEST_F(GuestSharingTest, PicturesOfAWithdrawnGuestStillOnTheirWayAreWithdrawnToo
     }));
     EXPECT_EQ(shown, 0) << "no code shown for a withdrawn guest";
     EXPECT_EQ(fetch("/p/" + sheet.token).status, 410);
+}
+
+TEST_F(GuestSharingTest, AnyPictureSharedEarlierCanBeWithdrawnFromTheList) {
+    startSharing(true);
+    QImage picture(640, 480, QImage::Format_RGB32);
+    picture.fill(Qt::darkYellow);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(picture.save(&buffer, "JPEG"));
+    const auto earlier = sharing->store().share(jpeg, SharedKind::Picture, u"guest-1"_s);
+    const auto later = sharing->store().share(jpeg, SharedKind::IdSheet, u"guest-2"_s);
+    ASSERT_TRUE(earlier && later);
+    sharing->withdraw(later->token);
+
+    SharedPicturesWindow window(*sharing, messages);
+    window.show();
+    auto* list = control<QListWidget>(window, "列表_分享的照片");
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_TRUE(list->item(0)->text().contains(u"已撤回"_s)) << "newest first";
+    EXPECT_TRUE(list->item(1)->text().contains(earlier->code));
+    EXPECT_FALSE(control<QPushButton>(window, "按钮_撤回")->isEnabled());
+
+    list->item(1)->setSelected(true);
+    EXPECT_FALSE(control<QLabel>(window, "图片框_分享预览")->pixmap().isNull());
+    control<QPushButton>(window, "按钮_撤回")->click();
+    EXPECT_EQ(fetch("/p/" + earlier->token).status, 410);
+    EXPECT_TRUE(list->item(1)->text().contains(u"已撤回"_s));
+    EXPECT_TRUE(control<QLabel>(window, "标签_分享统计")->text().contains(u"已撤回 2 张"_s));
 }
 
 // nmcli as a test stands it in: NetworkManager running with one Wi-Fi device.
