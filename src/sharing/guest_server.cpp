@@ -76,6 +76,11 @@ MHD_Response* bufferResponse(const QByteArray& body) {
         std::size_t(body.size()), const_cast<char*>(body.constData()), MHD_RESPMEM_MUST_COPY);
 }
 
+void addSafetyHeaders(MHD_Response* response) {
+    for (const auto& [name, value] : kSafetyHeaders)
+        MHD_add_response_header(response, name, value);
+}
+
 void addHeaders(MHD_Response* response,
                 const std::vector<std::pair<QByteArray, QByteArray>>& headers) {
     for (const auto& [name, value] : headers)
@@ -89,8 +94,7 @@ MHD_Result sendFileFailure(MHD_Connection* connection, int failure) {
     MHD_Response* response = bufferResponse(gone ? QByteArray("gone") : QByteArray("busy"));
     if (!response)
         return MHD_NO;
-    for (const auto& [name, value] : kSafetyHeaders)
-        MHD_add_response_header(response, name, value);
+    addSafetyHeaders(response);
     MHD_add_response_header(response, "Content-Type", "text/plain; charset=utf-8");
     MHD_add_response_header(response, "Cache-Control", "no-store");
     const MHD_Result queued = MHD_queue_response(connection, gone ? 410 : 503, response);
@@ -104,8 +108,7 @@ MHD_Result send(MHD_Connection* connection, const GuestReply& reply) {
         reply.file.isEmpty() ? bufferResponse(reply.body) : fileResponse(reply.file, &failure);
     if (!response)
         return failure ? sendFileFailure(connection, failure) : MHD_NO;
-    for (const auto& [name, value] : kSafetyHeaders)
-        MHD_add_response_header(response, name, value);
+    addSafetyHeaders(response);
     if (!reply.contentType.isEmpty())
         MHD_add_response_header(response, "Content-Type", reply.contentType.constData());
     addHeaders(response, reply.headers);

@@ -1,5 +1,7 @@
 #include "sharing/guest_site.h"
 
+#include <optional>
+
 #include <QDateTime>
 
 #include "sharing/guest_pages.h"
@@ -43,6 +45,20 @@ GuestReply redirect(int status, QByteArray location) {
     GuestReply reply = html(status, {});
     reply.headers.emplace_back("Location", std::move(location));
     return reply;
+}
+
+// The picture a link's token names; null when the text cannot be a token or names none.
+const SharedItem* sharedWith(const ShareCatalogue& catalogue, const QByteArray& token) {
+    return hasTokenShape(token) ? catalogue.withToken(token) : nullptr;
+}
+
+// The answer for a link that leads to no picture: 404 when it never did, 410 once withdrawn.
+std::optional<GuestReply> notShared(const SharedItem* item) {
+    if (!item)
+        return html(404, guest_pages::notFound());
+    if (item->withdrawn)
+        return html(410, guest_pages::withdrawn());
+    return std::nullopt;
 }
 
 bool isPortalProbe(const QByteArray& path) {
@@ -107,27 +123,23 @@ GuestReply GuestSite::answer(const GuestRequest& request) {
 
 GuestReply GuestSite::picturePage(const QByteArray& token) const {
     const auto catalogue = store_.catalogue();
-    const SharedItem* item = hasTokenShape(token) ? catalogue->withToken(token) : nullptr;
-    if (!item)
-        return html(404, guest_pages::notFound());
-    if (item->withdrawn)
-        return html(410, guest_pages::withdrawn());
+    const SharedItem* item = sharedWith(*catalogue, token);
+    if (std::optional<GuestReply> gone = notShared(item))
+        return *gone;
     return html(200, guest_pages::picture(catalogue->groupOf(*item)));
 }
 
 GuestReply GuestSite::pictureFile(const QByteArray& token, bool thumbnail, bool download) const {
     const auto catalogue = store_.catalogue();
-    const SharedItem* item = hasTokenShape(token) ? catalogue->withToken(token) : nullptr;
-    if (!item)
-        return html(404, guest_pages::notFound());
-    const QString name =
-        thumbnail && !item->thumbnailName.isEmpty() ? item->thumbnailName : item->fileName;
-    if (item->withdrawn)
-        return html(410, guest_pages::withdrawn());
-    GuestReply reply{
-        200, thumbnail ? QByteArray("image/jpeg") : item->mimeType, {}, store_.pathOf(name), {}};
-    if (thumbnail && item->thumbnailName.isEmpty())
-        reply.contentType = item->mimeType;
+    const SharedItem* item = sharedWith(*catalogue, token);
+    if (std::optional<GuestReply> gone = notShared(item))
+        return *gone;
+    const bool small = thumbnail && !item->thumbnailName.isEmpty();
+    GuestReply reply{200,
+                     small ? QByteArray("image/jpeg") : item->mimeType,
+                     {},
+                     store_.pathOf(small ? item->thumbnailName : item->fileName),
+                     {}};
     // A shared picture never changes: phones may keep it.
     reply.headers.emplace_back("Cache-Control", "private, max-age=86400, immutable");
     if (download)

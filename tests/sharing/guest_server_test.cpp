@@ -9,13 +9,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "encoded_picture.h"
 #include "raw_http.h"
 #include "sharing/guest_server.h"
 #include "sharing/guest_site.h"
 #include "sharing/http_fetch.h"
 #include "sharing/pin_hash.h"
 #include "sharing/share_store.h"
-#include "sharing_fixtures.h"
 
 using namespace Qt::StringLiterals;
 

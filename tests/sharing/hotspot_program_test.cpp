@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "encoded_picture.h"
 #include "sharing/hotspot.h"
 
 namespace {
@@ -38,11 +39,6 @@ private:
     QByteArray saved;
 };
 
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 TEST(HotspotProgram, RunsNmcliFoundOnPathWithArgumentsAndStdin) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -74,10 +70,10 @@ TEST(HotspotProgram, RunsNmcliFoundOnPathWithArgumentsAndStdin) {
     const int runs = static_cast<int>(std::size(expectedArgs));
     EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("*.args")}).size(), runs);
     for (int i = 0; i < runs; ++i) {
-        const QByteArray args = readAll(folder.filePath(QString::number(i) + ".args"));
+        const QByteArray args = fileBytes(folder.filePath(QString::number(i) + ".args"));
         EXPECT_EQ(args.toStdString(), expectedArgs[i].toStdString());
         EXPECT_FALSE(args.contains("pass;word"));
-        const QByteArray input = readAll(folder.filePath(QString::number(i) + ".stdin"));
+        const QByteArray input = fileBytes(folder.filePath(QString::number(i) + ".stdin"));
         EXPECT_EQ(input, i == 2
                              ? QByteArray("set wifi-sec.psk pass;word:1\nsave persistent\nquit\n")
                              : QByteArray());

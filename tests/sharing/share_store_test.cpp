@@ -7,18 +7,13 @@
 #include <QTemporaryDir>
 
 #include "core/atomic_file.h"
+#include "encoded_picture.h"
 #include "sharing/share_store.h"
 #include "sharing/share_token.h"
-#include "sharing_fixtures.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 TEST(ShareTokenTest, TokensAndCodesAreRandomAndWellFormed) {
     QSet<QByteArray> tokens;

@@ -21,6 +21,17 @@ constexpr qint64 kLargestSharedFile = qint64{200} << 20;
 constexpr std::size_t kSheetsRemembered = 4;
 constexpr quint16 kFallbackPort = 8080;
 
+// Runs `then` on the window's thread with the sharing, unless the sharing is gone by then.
+template <typename Then> void backOnWindowThread(QPointer<GuestSharing> self, Then then) {
+    QMetaObject::invokeMethod(
+        qApp,
+        [self, then] {
+            if (self)
+                then(*self);
+        },
+        Qt::QueuedConnection);
+}
+
 QByteArray fileBytes(const QString& path) {
     const std::vector<std::uint8_t> bytes = readWholeFile(path, kLargestSharedFile);
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
@@ -130,16 +141,13 @@ void GuestSharing::checkReachable() {
             reachable ? QStringLiteral("自检通过：客人可以打开 %1").arg(QString::fromLatin1(url))
                       : QStringLiteral("自检失败：无法通过 %1 打开客人页面")
                             .arg(QString::fromLatin1(url));
-        QMetaObject::invokeMethod(
-            qApp,
-            [self, reachable, text, url] {
-                // A check of an address given up meanwhile says nothing any more.
-                if (!self || self->baseUrl_ != url)
-                    return;
-                self->lastCheck_ = {reachable, text};
-                emit self->selfChecked(reachable, text);
-            },
-            Qt::QueuedConnection);
+        backOnWindowThread(self, [reachable, text, url](GuestSharing& sharing) {
+            // A check of an address given up meanwhile says nothing any more.
+            if (sharing.baseUrl_ != url)
+                return;
+            sharing.lastCheck_ = {reachable, text};
+            emit sharing.selfChecked(reachable, text);
+        });
     });
 }
 
@@ -165,27 +173,18 @@ void GuestSharing::addInBackground(SharedItem item, std::function<QByteArray()> 
     QPointer<GuestSharing> self(this);
     ShareStore* store = store_.get();
     pool_.start([self, store, item, bytes] {
-        QString error;
         const QByteArray encoded = bytes();
+        QString error = QStringLiteral("无法读取保存的图片");
         const std::optional<SharedItem> added =
             encoded.isEmpty() ? std::nullopt : store->add(item, encoded, &error);
-        if (encoded.isEmpty())
-            error = QStringLiteral("无法读取保存的图片");
-        QMetaObject::invokeMethod(
-            qApp,
-            [self, added, error] {
-                if (!self)
-                    return;
-                if (added && self->withdrawnGroups_.count(added->group)) {
-                    self->withdraw(added->token);
-                    return;
-                }
-                if (added)
-                    emit self->shared(*added);
-                else
-                    emit self->shareFailed(QStringLiteral("照片没有分享：%1").arg(error));
-            },
-            Qt::QueuedConnection);
+        backOnWindowThread(self, [added, error](GuestSharing& sharing) {
+            if (!added)
+                emit sharing.shareFailed(QStringLiteral("照片没有分享：%1").arg(error));
+            else if (sharing.withdrawnGroups_.count(added->group))
+                sharing.withdraw(added->token);
+            else
+                emit sharing.shared(*added);
+        });
     });
 }
 
@@ -234,13 +233,7 @@ void GuestSharing::lookForWifi() {
         if (!password)
             return;
         const Wifi wifi{ssid, wifiQrText(ssid, *password)};
-        QMetaObject::invokeMethod(
-            qApp,
-            [self, wifi] {
-                if (self)
-                    self->setWifi(wifi);
-            },
-            Qt::QueuedConnection);
+        backOnWindowThread(self, [wifi](GuestSharing& sharing) { sharing.setWifi(wifi); });
     });
 }
 

@@ -1,12 +1,11 @@
 #include "app/sharing/hotspot_window.h"
 
 #include <QFutureWatcher>
-#include <QPixmap>
 #include <QtConcurrent>
 
 #include "app/sharing/guest_sharing.h"
+#include "app/sharing/qr_pixmap.h"
 #include "platform/message_service.h"
-#include "sharing/qr_code.h"
 #include "sharing/wifi_qr.h"
 #include "ui_hotspot_window.h"
 
@@ -129,11 +128,8 @@ void HotspotWindow::stopped(const HotspotResult& result) {
 
 void HotspotWindow::showWifiCode() {
     const GuestSharing::Wifi wifi = sharing_.wifi();
-    const std::optional<QrCode> code = encodeQr(wifi.qrText.toUtf8());
     ui_->图片框_WiFi二维码->setPixmap(
-        code && !wifi.qrText.isEmpty()
-            ? QPixmap::fromImage(qrImageFitting(*code, ui_->图片框_WiFi二维码->width()))
-            : QPixmap());
+        qrPixmap(wifi.qrText.toUtf8(), ui_->图片框_WiFi二维码->width()));
     ui_->透明标签_WiFi二维码->setText(wifi.qrText.isEmpty()
                                           ? QStringLiteral("Wi-Fi 未开启")
                                           : QStringLiteral("连接照相亭 Wi-Fi\n%1").arg(wifi.ssid));

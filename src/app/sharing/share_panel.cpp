@@ -2,21 +2,11 @@
 
 #include <QGroupBox>
 #include <QLabel>
-#include <QPixmap>
 #include <QPushButton>
 
 #include "app/sharing/guest_sharing.h"
+#include "app/sharing/qr_pixmap.h"
 #include "platform/message_service.h"
-#include "sharing/qr_code.h"
-
-namespace {
-
-QPixmap qrPixmap(const QByteArray& text, int side) {
-    const std::optional<QrCode> code = encodeQr(text);
-    return code ? QPixmap::fromImage(qrImageFitting(*code, side)) : QPixmap();
-}
-
-} // namespace
 
 SharePanel::SharePanel(const SharePanelControls& controls, GuestSharing& sharing,
                        MessageService& messages, QObject* parent)

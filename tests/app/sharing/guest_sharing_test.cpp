@@ -1,4 +1,3 @@
-#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -20,6 +19,7 @@
 #include "app/sharing/hotspot_window.h"
 #include "app/sharing/shared_pictures_window.h"
 #include "app/sheets/sheet_output.h"
+#include "encoded_picture.h"
 #include "main_window_fixture.h"
 #include "qr_reading.h"
 #include "sharing/http_fetch.h"
@@ -53,11 +53,6 @@ private:
 
 quint16 freePort() {
     return PortHolder().port();
-}
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The token at the end of a guest link.
@@ -98,6 +93,13 @@ protected:
         return window;
     }
 
+    // 加载 of a person, then 保存 as `name` in the run directory.
+    void loadAndSave(QWidget& window, const QString& name) {
+        loadPerson(window, fileDialogs, runFile(u"person.png"_s));
+        fileDialogs.chosenSave = runFile(name);
+        click(window, "按钮_保存");
+    }
+
     HttpFetch fetch(const QByteArray& path) {
         return httpGet("127.0.0.1", port, path, 5000, qsizetype{32} << 20);
     }
@@ -111,9 +113,7 @@ TEST_F(GuestSharingTest, ASavedPictureShowsItsCodeAtOnceAndReachesTheGuestByteFo
     const auto window = startWindow();
     auto* panel = control<QGroupBox>(*window, "分组框_扫码");
     EXPECT_FALSE(panel->isVisible());
-    loadPerson(*window, fileDialogs, runFile(u"person.png"_s));
-    fileDialogs.chosenSave = runFile(u"guest.jpg"_s);
-    click(*window, "按钮_保存");
+    loadAndSave(*window, u"guest.jpg"_s);
     ASSERT_TRUE(settle([&] { return panel->isVisible(); })) << "no 扫码带走照片 panel";
 
     const QByteArray link = control<QLabel>(*window, "标签_分享链接")->text().toLatin1();
@@ -138,9 +138,7 @@ TEST_F(GuestSharingTest, ASavedPictureShowsItsCodeAtOnceAndReachesTheGuestByteFo
 TEST_F(GuestSharingTest, WithdrawingTakesTheGuestsPicturesBack) {
     startSharing(true);
     const auto window = startWindow();
-    loadPerson(*window, fileDialogs, runFile(u"person.png"_s));
-    fileDialogs.chosenSave = runFile(u"guest.png"_s);
-    click(*window, "按钮_保存");
+    loadAndSave(*window, u"guest.png"_s);
     auto* panel = control<QGroupBox>(*window, "分组框_扫码");
     ASSERT_TRUE(settle([&] { return panel->isVisible(); }));
     const QByteArray token = tokenOf(control<QLabel>(*window, "标签_分享链接")->text().toLatin1());
@@ -157,9 +155,7 @@ TEST_F(GuestSharingTest, WithdrawingTakesTheGuestsPicturesBack) {
 TEST_F(GuestSharingTest, WithSharingOffNothingIsSharedOrServed) {
     startSharing(false);
     const auto window = startWindow();
-    loadPerson(*window, fileDialogs, runFile(u"person.png"_s));
-    fileDialogs.chosenSave = runFile(u"guest.png"_s);
-    click(*window, "按钮_保存");
+    loadAndSave(*window, u"guest.png"_s);
     QTest::qWait(300);
     EXPECT_FALSE(control<QGroupBox>(*window, "分组框_扫码")->isVisible());
     EXPECT_TRUE(sharing->store().catalogue()->items().empty());
@@ -253,13 +249,7 @@ TEST_F(GuestSharingTest, PicturesOfAWithdrawnGuestStillOnTheirWayAreWithdrawnToo
     QObject::connect(sharing.get(), &GuestSharing::shared, [&shown] { ++shown; });
     const SharedItem sheet = sharing->reserve(SharedKind::IdSheet);
     sharing->withdrawGroup(sheet.group);
-    QImage picture(300, 200, QImage::Format_RGB32);
-    picture.fill(Qt::darkCyan);
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(picture.save(&buffer, "JPEG"));
-    sharing->shareReserved(sheet, jpeg);
+    sharing->shareReserved(sheet, encodedPicture("JPEG", 300, 200));
     ASSERT_TRUE(settle([&] {
         const SharedItem* item = sharing->store().catalogue()->withToken(sheet.token);
         return item && item->withdrawn;
@@ -270,12 +260,7 @@ TEST_F(GuestSharingTest, PicturesOfAWithdrawnGuestStillOnTheirWayAreWithdrawnToo
 
 TEST_F(GuestSharingTest, AnyPictureSharedEarlierCanBeWithdrawnFromTheList) {
     startSharing(true);
-    QImage picture(640, 480, QImage::Format_RGB32);
-    picture.fill(Qt::darkYellow);
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(picture.save(&buffer, "JPEG"));
+    const QByteArray jpeg = encodedPicture("JPEG");
     const auto earlier = sharing->store().share(jpeg, SharedKind::Picture, u"guest-1"_s);
     const auto later = sharing->store().share(jpeg, SharedKind::IdSheet, u"guest-2"_s);
     ASSERT_TRUE(earlier && later);
