@@ -174,7 +174,7 @@ QString makeGallery(const QTemporaryDir& folder, const char* name) {
 struct Booth {
     Booth() {
         GalleryConnection connection;
-        connection.openGallery(makeGallery(folder, "dmsgj.dll"));
+        connection.openGallery(path);
         const QString material = defaultGalleryKeyMaterial();
         std::vector<QByteArray> scenes;
         for (int i = 0; i < 16; ++i)
@@ -186,6 +186,7 @@ struct Booth {
         connection.runStatement(QStringLiteral("commit"));
         connection.closeGallery();
         strip.showGallery("单选框_单层图库", 2);
+        own.connection().openGallery(path);
     }
 
     // The pictures of page 1 as stored before enciphering: rows 1 to 5.
@@ -197,7 +198,9 @@ struct Booth {
     }
 
     QTemporaryDir folder;
+    QString path = makeGallery(folder, "dmsgj.dll");
     BoothWindow strip{folder.path()};
+    GalleryPager own; // a pager of the benchmark's own on the window's gallery file
 };
 
 Booth& booth() {
@@ -233,7 +236,7 @@ QByteArray userThumbnail(const QByteArray& picture) {
 struct UserBooth {
     explicit UserBooth(bool withThumbnails) {
         GalleryConnection connection;
-        connection.openGallery(makeGallery(folder, "yhtk.dll"));
+        connection.openGallery(path);
         const QString key =
             galleryKey(defaultGalleryKeyMaterial(), GalleryType::User, 1, GalleryColumn::Picture);
         int n = 0;
@@ -248,10 +251,13 @@ struct UserBooth {
         }
         connection.closeGallery();
         strip.showGallery("单选框_用户图库", 1);
+        own.openGallery(path);
     }
 
     QTemporaryDir folder;
+    QString path = makeGallery(folder, "yhtk.dll");
     BoothWindow strip{folder.path()};
+    GalleryConnection own; // a connection of the benchmark's own to the window's gallery file
 };
 
 UserBooth& userBooth() {
@@ -281,10 +287,9 @@ void BM_PageLast(benchmark::State& state) {
 // Baseline: the last page by skipping rows, pictures and all.
 void BM_PageLastByOffset(benchmark::State& state) {
     const BoothWindow& b = booth().strip;
-    GalleryPager& pager = b.window->galleryPager();
-    GalleryConnection& connection = pager.connection();
-    const QString key =
-        galleryKey(pager.keyMaterial(), GalleryType::SingleLayer, 2, GalleryColumn::Picture);
+    GalleryConnection& connection = booth().own.connection();
+    const QString key = galleryKey(defaultGalleryKeyMaterial(), GalleryType::SingleLayer, 2,
+                                   GalleryColumn::Picture);
     for (auto _ : state) {
         b.emptySlots();
         const int rs = connection.runQuery(QStringLiteral("select * from tpsj limit 5 offset ?"),
@@ -369,8 +374,8 @@ void BM_UserPage1024x768Photos(benchmark::State& state) {
 // The first showing of a page of a gallery written without thumbnails: the pictures read whole,
 // their thumbnails made and stored (they are dropped again before each showing).
 void showWithoutThumbnails(benchmark::State& state, int page) {
-    const UserBooth& b = userBoothWithoutThumbnails();
-    GalleryConnection& connection = b.strip.window->galleryPager().connection();
+    UserBooth& b = userBoothWithoutThumbnails();
+    GalleryConnection& connection = b.own;
     b.strip.jumpTo(state, page, [&connection] {
         connection.runStatement(QStringLiteral("drop table if exists tpsj_slt"));
     });
@@ -385,12 +390,12 @@ void BM_UserPage1024x768PhotosFirstShowing(benchmark::State& state) {
 // What opening the 10,000-row gallery now costs beside the count alone: the page count comes
 // with the ordered IDs the page starts are found in.
 void BM_PageCountWithIds(benchmark::State& state) {
-    GalleryPager& pager = booth().strip.window->galleryPager();
+    GalleryPager& pager = booth().own;
     for (auto _ : state)
         benchmark::DoNotOptimize(pager.refreshPageCount());
 }
 void BM_PlainCount(benchmark::State& state) {
-    GalleryConnection& connection = booth().strip.window->galleryPager().connection();
+    GalleryConnection& connection = booth().own.connection();
     for (auto _ : state) {
         const int rs = connection.runQuery(QStringLiteral("select count(*) from tpsj"));
         benchmark::DoNotOptimize(columnInteger(connection.readColumn(rs, 1)));

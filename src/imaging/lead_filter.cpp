@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "imaging/vector_clones.h"
 
@@ -105,6 +106,23 @@ void blendRow(const float* luma, const float* raw, const float* slope, const flo
         lead[i] = raw[i] + trust[i] * (slope[i] * luma[i] + offset[i] - raw[i]);
 }
 
+// Blurs a plane in place by {side, 1 - 2 side, side} along rows, then along columns, edges
+// repeated.
+void blurThree(float* plane, int width, int height, float side) {
+    std::vector<float> line(std::max(width, height));
+    const auto blurLine = [&](int count, auto at) {
+        for (int i = 0; i < count; ++i)
+            line[i] = at(i);
+        for (int i = 0; i < count; ++i)
+            at(i) = (1 - 2 * side) * line[i] +
+                    side * (line[std::max(i - 1, 0)] + line[std::min(i + 1, count - 1)]);
+    };
+    for (int y = 0; y < height; ++y)
+        blurLine(width, [&](int x) -> float& { return plane[std::size_t(y) * width + x]; });
+    for (int x = 0; x < width; ++x)
+        blurLine(height, [&](int y) -> float& { return plane[std::size_t(y) * width + x]; });
+}
+
 } // namespace
 
 LeadFilter::LeadFilter(const QImage& rgb, int screen, float lumaNoise, float leadNoise)
@@ -116,12 +134,16 @@ LeadFilter::LeadFilter(const QImage& rgb, int screen, float lumaNoise, float lea
     std::vector<float> rowLuma(rgb.width()), rowLead(rgb.width());
     double oneStep = 0;
     double twoSteps = 0;
+    double lumaOneStep = 0;
+    double lumaTwoSteps = 0;
     for (int y = 0; y < rgb.height(); ++y) {
         lumaAndLeadRow(reinterpret_cast<const std::uint32_t*>(rgb.constScanLine(y)), rgb.width(),
                        screen, rowLuma.data(), rowLead.data());
         for (int x = 0; x + 2 < rgb.width(); x += 2) {
             oneStep += std::abs(rowLead[x + 1] - rowLead[x]);
             twoSteps += std::abs(rowLead[x + 2] - rowLead[x]);
+            lumaOneStep += std::abs(rowLuma[x + 1] - rowLuma[x]);
+            lumaTwoSteps += std::abs(rowLuma[x + 2] - rowLuma[x]);
         }
         float* l = luma.get() + std::size_t(y / 2) * halfWidth_;
         float* d = lead.get() + std::size_t(y / 2) * halfWidth_;
@@ -143,6 +165,14 @@ LeadFilter::LeadFilter(const QImage& rgb, int screen, float lumaNoise, float lea
     // against two: nothing of its own to keep at full resolution, the line is trusted throughout.
     // Chroma at full resolution changes as much in one step as in two, at edges and in noise.
     const bool halfChroma = oneStep < 0.7 * twoSteps;
+    // JPEG's decoder spreads each chroma sample a quarter of the way into its neighbours, so the
+    // pairs' mean of the difference weighs three samples 1:6:1: the luma blurred the same way
+    // keeps the line fitted between them at its full slope (a one-pixel strand's fine luma
+    // against its blurred colour would flatten it). Only where the luma does change more from
+    // one pixel to the next than the difference: a picture smooth in both (scaled down, drawn)
+    // has nothing blurred to make up for.
+    if (halfChroma && lumaOneStep * twoSteps > 1.05 * oneStep * lumaTwoSteps)
+        blurThree(luma.get(), halfWidth_, halfHeight_, 0.125f);
     fit(luma.get(), lead.get(), std::max(lumaNoise * lumaNoise / 4, 0.0625f),
         halfChroma ? 0.0f : std::max(leadNoise * leadNoise / 4, 0.0625f));
 }

@@ -436,6 +436,13 @@ bool anyOwnLead(const ColourField& subject) {
     return false;
 }
 
+// A row's backdrop light and the luma of the subject's outline near it (first channel).
+struct StrandRows {
+    explicit StrandRows(int width) : light(width), rim(width) {}
+    RowColours light;
+    RowColours rim;
+};
+
 // The photo as it is, opaque: a backdrop without a colour of its own cannot be keyed by colour.
 QImage opaqueCopy(const QImage& rgb) {
     return rgb.convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -507,7 +514,6 @@ QImage keySubject(const QImage& photo, const MatteOptions& options) {
     // their colour): their luma lifts their alpha.
     const float lumaMargin = kSpread * lumaDeviation(rgb, backdrop) * scale;
     const ColourField rim = rimLuma(rgb, alpha.get(), 191);
-    RowColours rimRow(width);
     // The ring of spill inside hard outlines made opaque: the alpha there steps from under a
     // tenth to over half within three pixels and reaches the core (0.97) within a fifteenth of
     // the frame's shorter side, the reach of the backdrop's light scaled with the photo.
@@ -517,26 +523,47 @@ QImage keySubject(const QImage& photo, const MatteOptions& options) {
         hardenSpillRing(alpha.get(), marks.get(), width, rgb.height(),
                         {26, 140, 247, 3, std::max(3, std::min(width, rgb.height()) / 15)});
     }
+    // A strand's flanks need the rows on both sides of it searched for strands first: each
+    // row's strands are found one row ahead of its flanks and its colours.
+    const float flankLow = lumaMargin / kSpread;
+    const auto findStrands = [&](int y, StrandRows& rows) {
+        backdrop.light.row(y, rows.light);
+        if (width <= 2 * mk::kThinReach)
+            return;
+        rim.row(y, rows.rim.red.data(), rows.rim.green.data(), rows.rim.blue.data());
+        const int r = mk::kThinReach;
+        const auto line = [&](int at) {
+            return reinterpret_cast<const std::uint32_t*>(
+                       rgb.constScanLine(std::clamp(at, 0, rgb.height() - 1))) +
+                   r;
+        };
+        mk::lumaFloorRow(line(y), line(y - r), line(y + r),
+                         {rows.light.red.data() + r, rows.light.green.data() + r,
+                          rows.light.blue.data() + r},
+                         rows.rim.red.data() + r, width - 2 * r, lumaMargin,
+                         alpha.get() + std::size_t(y) * width + r);
+    };
+    StrandRows now(width);
+    StrandRows ahead(width);
+    std::vector<std::uint8_t> above(width);
+    std::vector<std::uint8_t> here(width);
+    findStrands(0, now);
     QImage matte(rgb.size(), QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < rgb.height(); ++y) {
-        backdrop.light.row(y, light);
+        std::uint8_t* row = alpha.get() + std::size_t(y) * width;
+        const auto* pixels = reinterpret_cast<const std::uint32_t*>(rgb.constScanLine(y));
+        if (y + 1 < rgb.height())
+            findStrands(y + 1, ahead);
+        std::copy(row, row + width, here.begin());
+        if (y > 0 && y + 1 < rgb.height() && width > 2 * mk::kThinReach)
+            mk::lumaFlankRow(pixels, now.light.view(), now.rim.red.data(),
+                             {above.data(), here.data(), row + width}, width, flankLow, lumaMargin,
+                             row);
         ownLeadRow(subject, y, colours, own);
-        if (width > 2 * mk::kThinReach) {
-            rim.row(y, rimRow.red.data(), rimRow.green.data(), rimRow.blue.data());
-            const int r = mk::kThinReach;
-            const auto line = [&](int at) {
-                return reinterpret_cast<const std::uint32_t*>(
-                           rgb.constScanLine(std::clamp(at, 0, rgb.height() - 1))) +
-                       r;
-            };
-            mk::lumaFloorRow(line(y), line(y - r), line(y + r),
-                             {light.red.data() + r, light.green.data() + r, light.blue.data() + r},
-                             rimRow.red.data() + r, width - 2 * r, lumaMargin,
-                             alpha.get() + std::size_t(y) * width + r);
-        }
-        mk::unmixRow(reinterpret_cast<const std::uint32_t*>(rgb.constScanLine(y)), light.view(),
-                     alpha.get() + std::size_t(y) * width, own.data(), width, backdrop.screen,
+        mk::unmixRow(pixels, now.light.view(), row, own.data(), width, backdrop.screen,
                      reinterpret_cast<std::uint32_t*>(matte.scanLine(y)));
+        std::swap(above, here);
+        std::swap(now, ahead);
     }
     return matte;
 }

@@ -78,8 +78,31 @@ void lumaFloorRow(const std::uint32_t* pixels, const std::uint32_t* above,
         const float along = std::max(gone(above[i]), gone(below[i]));
         if (std::min(across, along) >= 0.5f * here)
             continue;
-        const float a = std::min(here * (255.0f / span), 255.0f);
+        // Found beyond the noise, the strand takes its whole share, not what lies beyond it.
+        const float a = std::min((here + margin) * (255.0f / (span + margin)), 255.0f);
         alpha[i] = std::max(alpha[i], static_cast<std::uint8_t>(a + 0.5f));
+    }
+}
+
+LUMIVEX_CLONES
+void lumaFlankRow(const std::uint32_t* pixels, RowLight light, const float* subjectLuma,
+                  AlphaRows found, int count, float low, float margin, std::uint8_t* alpha) {
+    for (int i = 1; i + 1 < count; ++i) {
+        if (found.here[i] == 255)
+            continue;
+        const float backdrop =
+            0.299f * light.red[i] + 0.587f * light.green[i] + 0.114f * light.blue[i];
+        const float toSubject = subjectLuma[i] - backdrop;
+        const float span = std::abs(toSubject);
+        const float gone = (toSubject < 0 ? -1.0f : 1.0f) * (lumaOf(pixels[i]) - backdrop);
+        if (span <= 2 * margin || gone <= low)
+            continue;
+        const float a = std::min(gone * (255.0f / span), 255.0f);
+        const std::uint8_t next = std::max(
+            {found.above[i - 1], found.above[i], found.above[i + 1], found.here[i - 1],
+             found.here[i + 1], found.below[i - 1], found.below[i], found.below[i + 1]});
+        if (next < 255 && next >= std::max(a, float(kFlankLeast)))
+            alpha[i] = std::max(alpha[i], static_cast<std::uint8_t>(a + 0.5f));
     }
 }
 

@@ -30,7 +30,7 @@ void alphaRow(const float* lead, const float* own, RowLight light, int count, in
 
 // Raises the alpha of each pixel of a thin structure in a row to what its luma shows: the share
 // of the way from the backdrop's luma (the light's) to the subject's nearby (`subjectLuma`)
-// that the pixel's luma has gone, less `margin` levels of noise at the backdrop's end. Thin: the
+// that the pixel's luma has gone, where that lies beyond `margin` levels of noise. Thin: the
 // pixels kThinReach away on both sides along the row (`pixels`, which must have kThinReach
 // readable pixels either side) or the column (`above`, `below`) have gone less than the margin:
 // a strand narrower than the chroma's resolution, not a veil. Only where the subject's luma lies
@@ -39,6 +39,23 @@ inline constexpr int kThinReach = 3;
 void lumaFloorRow(const std::uint32_t* pixels, const std::uint32_t* above,
                   const std::uint32_t* below, RowLight light, const float* subjectLuma, int count,
                   float margin, std::uint8_t* alpha);
+
+// The alpha of three rows of a picture as they were before a pass changed them.
+struct AlphaRows {
+    const std::uint8_t* above;
+    const std::uint8_t* here;
+    const std::uint8_t* below;
+};
+
+// Raises the alpha of the flanks of strands in a row (as lumaFloorRow found them) to what their
+// luma shows: a pixel next to one at least kFlankLeast and above its own share, not next to an
+// opaque one, whose luma has gone more than `low` levels of the way (less than the strands'
+// `margin`: a strand's flank needs less proof than a strand). `found` holds the alpha of the
+// row and its neighbours before the pass; the first and last pixel are left as they are. Only
+// where the subject's luma lies more than two margins from the backdrop's.
+inline constexpr int kFlankLeast = 64;
+void lumaFlankRow(const std::uint32_t* pixels, RowLight light, const float* subjectLuma,
+                  AlphaRows found, int count, float low, float margin, std::uint8_t* alpha);
 
 // The subject's premultiplied colour: the pixel less the backdrop's share (1 - alpha) of the
 // light, each channel within 0..alpha, then the backdrop's spill taken out: the leading channel

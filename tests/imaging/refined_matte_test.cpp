@@ -1,13 +1,18 @@
 #include "imaging/refined_matte.h"
+#include "imaging/refined_matte_kernels.h"
 #include "imaging/refined_matte_ring.h"
 
 #include <cstdio>
 #include <numeric>
 #include <optional>
+#include <random>
 
 #include <QPainter>
+#include <QPainterPath>
 #include <gtest/gtest.h>
 
+#include "imaging/codecs/jpeg_decoder.h"
+#include "imaging/codecs/jpeg_encoder.h"
 #include "matte_portraits.h"
 
 namespace {
@@ -223,6 +228,109 @@ TEST(RefinedMatteTest, SpillIsTakenOut) {
 // Along one row: a hard outline whose spill ring creeps from 0.8 to full is made opaque; a
 // motion blur's gradual ramp, a veil that stays below full and a ring too wide to be spill
 // keep their alpha.
+// Strands a pixel or so wide leave a dark head over a green backdrop with some noise, and the
+// photo goes through JPEG at quality 85 with its chroma at half resolution (as cameras and our
+// own encoder store it): the strands' colour is smeared over their neighbours, their luma is
+// not, and 19 in 20 strand pixels keep at least half their alpha (their luma brings back the
+// flanks of each strand too).
+TEST(RefinedMatteTest, ThinStrandsKeepTheirAlphaThroughJpeg) {
+    struct Look {
+        const char* what;
+        double width;
+        int alpha;
+        int green;
+    };
+    for (const Look& look : {Look{"fine and faint", 0.7, 150, 170}, Look{"wider", 1.4, 150, 170},
+                             Look{"dim backdrop", 1.2, 170, 110}}) {
+        const QSize size(240, 200);
+        QImage strands(size, QImage::Format_ARGB32_Premultiplied);
+        strands.fill(Qt::transparent);
+        {
+            QPainter painter(&strands);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(QPen(QColor(30, 24, 20, look.alpha), look.width));
+            for (int i = 0; i < 14; ++i) {
+                const double x = 30.3 + 13.7 * i;
+                QPainterPath strand(QPointF(x, 150));
+                strand.quadTo(QPointF(x + 12 * ((i % 3) - 1), 90),
+                              QPointF(x + 9 * ((i % 5) - 2), 20));
+                painter.drawPath(strand);
+            }
+        }
+        QImage photo(size, QImage::Format_RGB32);
+        std::mt19937 random(5);
+        std::normal_distribution<double> noise(0.0, 1.5);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) {
+                const double n = noise(random);
+                const auto jitter = [&](int v) {
+                    return std::clamp(int(std::lround(v + n)), 0, 255);
+                };
+                photo.setPixel(x, y, qRgb(jitter(44), jitter(look.green - x / 8), jitter(66)));
+            }
+        {
+            QPainter painter(&photo);
+            painter.drawImage(0, 0, strands);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(30, 24, 20));
+            painter.drawEllipse(QRectF(10, 140, 220, 120));
+        }
+        const QImage jpeg =
+            decodeJpeg(encodeJpeg(photo, 85)).convertToFormat(QImage::Format_RGB32);
+        const QImage matte = keySubject(jpeg, keyedBy(colourFromRgb(44, look.green - 8, 66)));
+        int count = 0, kept = 0;
+        for (int y = 15; y < 135; ++y)
+            for (int x = 0; x < size.width(); ++x) {
+                const int truth = qAlpha(strands.pixel(x, y));
+                if (truth < 64)
+                    continue;
+                ++count;
+                kept += 2 * qAlpha(matte.pixel(x, y)) >= truth;
+            }
+        ASSERT_GT(count, 1000) << look.what;
+        std::printf("%s: strand pixels kept %d of %d\n", look.what, kept, count);
+        EXPECT_GE(kept, 0.95 * count) << look.what;
+    }
+}
+
+// The flanks of a strand: a pixel beside a stronger strand pixel takes the share of the way its
+// luma has gone towards the subject's, once past the flank's noise margin; never beside an
+// opaque pixel (an outline's noise is no strand), never beside a weak one or for a share above
+// its neighbour's, and only where the subject's luma lies far enough from the backdrop's.
+TEST(StrandFlankTest, RaisesOnlyTheFlanksOfStrands) {
+    // Backdrop luma 100 (grey light), subject 20: a pixel of luma 76 has gone 30% of the way.
+    const float light[] = {100, 100, 100};
+    struct Case {
+        const char* what;
+        std::uint8_t neighbour; // the pixels above and below the middle one
+        int luma;               // the middle pixel's
+        float subject;
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {"flank of a strand", 150, 76, 20, 77},
+        {"beside an opaque pixel", 255, 76, 20, 10},
+        {"within the flank's noise", 150, 97, 20, 10},
+        {"beside a weak neighbour", 50, 76, 20, 10},
+        {"a share above its neighbour's", 70, 52, 20, 10},
+        {"subject as light as the backdrop", 150, 96, 92, 10},
+    };
+    for (const Case& c : cases) {
+        const std::uint32_t pixels[3] = {qRgb(100, 100, 100), qRgb(c.luma, c.luma, c.luma),
+                                         qRgb(100, 100, 100)};
+        const std::uint8_t row[3] = {10, 10, 10};
+        const std::uint8_t side[3] = {0, c.neighbour, 0};
+        const float subject[3] = {c.subject, c.subject, c.subject};
+        std::uint8_t alpha[3] = {10, 10, 10};
+        matte_kernels::lumaFlankRow(pixels, {light, light, light}, subject, {side, row, side}, 3,
+                                    4.0f, 6.0f, alpha);
+        EXPECT_EQ(alpha[1], c.expected) << c.what;
+        EXPECT_EQ(alpha[0], 10) << c.what;
+        EXPECT_EQ(alpha[2], 10) << c.what;
+    }
+}
+
 TEST(SpillRingTest, HardensOnlyTheRingBehindASteepStep) {
     const SpillRing ring{26, 140, 247, 3, 12};
     struct Case {

@@ -19,9 +19,9 @@ namespace {
 // Debian's python3-skimage ships these photographs.
 const QString kPhotoFolder = QStringLiteral("/usr/lib/python3/dist-packages/skimage/data/");
 
-constexpr int kPortraits = 24;
+constexpr int kPortraits = 32;
 // Portraits from this one on were made after the matte's constants were settled and are kept
-// out of every choice: the held-out half.
+// out of every choice: the held-out cases (a second round from kLatestHeldOutPortrait).
 constexpr int kFirstHeldOut = 16;
 // Painting coordinates: a 600 x 800 frame, scaled to the case's size.
 constexpr double kFrameWidth = 600;
@@ -430,6 +430,7 @@ MattePortrait matteCase(int index, int width, int height) {
     const Layers layers = paintSubject(size, look, portrait, random);
     MattePortrait result;
     result.jpeg = index % 2 == 1;
+    result.portrait = portrait;
     result.heldOut = portrait >= kFirstHeldOut;
     const int pick = (portrait + index % 2) % 4;
     result.pick = kPickNames[pick];

@@ -25,7 +25,12 @@ struct MattePortrait {
     std::string pick;                    // how the key was picked
     bool jpeg = false;                   // the photo went through JPEG quality 85, 4:2:0
     bool heldOut = false;                // made after the matte was settled, kept out of tuning
+    int portrait = 0;                    // which portrait (each comes as PNG and as JPEG)
 };
+
+// Held-out portraits from this one on were made after the strands' luma was reworked: never
+// looked at before that work's report.
+inline constexpr int kLatestHeldOutPortrait = 24;
 
 // How many cases the set has: each portrait as PNG and as JPEG.
 int matteCaseCount();

@@ -178,6 +178,13 @@ int report(const QString& results) {
     }
     std::printf("\n## Means over the %zu held-out cases\n", heldOut.size());
     printSummary(rows, heldOut);
+    std::vector<int> latest;
+    for (int i : heldOut)
+        if (cases[i].portrait >= kLatestHeldOutPortrait)
+            latest.push_back(i);
+    std::printf("\n## Means over the %zu latest held-out cases (from p%d)\n", latest.size(),
+                kLatestHeldOutPortrait);
+    printSummary(rows, latest);
     std::printf("\n## Means over the %zu development cases\n", tuning.size());
     printSummary(rows, tuning);
     return 0;
