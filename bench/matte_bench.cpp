@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "imaging/allocator_tuning.h"
 #include "imaging/auto_framing.h"
 #include "imaging/refined_matte.h"
 #include "imaging/subject_matte.h"
@@ -35,6 +36,13 @@ void BM_KeySubject(benchmark::State& state) {
     const QImage& photo = frame(int(state.range(0)), int(state.range(1)));
     for (auto _ : state)
         benchmark::DoNotOptimize(keySubject(photo, MatteOptions()));
+}
+
+// The same on one band of rows (one thread) and on two, side by side.
+void BM_KeySubjectOnBands(benchmark::State& state) {
+    const QImage& photo = frame(int(state.range(0)), int(state.range(1)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(keySubject(photo, MatteOptions(), int(state.range(2))));
 }
 
 // The matte as the booth first makes it for a new subject: on a working copy at most
@@ -65,12 +73,19 @@ void cameraSizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_CopyFrame)->Apply(sizes);
 BENCHMARK(BM_KeySubject)->Apply(sizes);
+BENCHMARK(BM_KeySubjectOnBands)
+    ->ArgsProduct({{1200}, {1600}, {1, 2}})
+    ->ArgsProduct({{4000}, {3000}, {1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_MatteOnWorkingCopy)->Apply(cameraSizes);
 BENCHMARK(BM_AutoFraming)->Apply(cameraSizes);
 
 } // namespace
 
 int main(int argc, char** argv) {
+    // As the booth and lumivex-key start.
+    keepImageBuffersInHeap();
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

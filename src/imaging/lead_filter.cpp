@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
+#include "imaging/row_bands.h"
 #include "imaging/vector_clones.h"
 
 namespace {
@@ -48,33 +51,43 @@ void lumaAndLeadRow(const std::uint32_t* pixels, int count, int screen, float* l
 // running sums, then columns a whole row at a time so the loop vectorises.
 LUMIVEX_CLONES
 void addRows(const float* const* rows, int count, int width, float scale, float* __restrict out) {
-    for (int x = 0; x < width; ++x) {
-        float sum = 0;
-        for (int r = 0; r < count; ++r)
-            sum += rows[r][x];
-        out[x] = sum * scale;
+    // Row by row into the output, each element summed in the rows' order from zero as one
+    // running sum would: the loops over the row vectorise.
+    for (int x = 0; x < width; ++x)
+        out[x] = rows[0][x];
+    for (int r = 1; r < count; ++r) {
+        const float* row = rows[r];
+        for (int x = 0; x < width; ++x)
+            out[x] += row[x];
     }
+    for (int x = 0; x < width; ++x)
+        out[x] *= scale;
 }
 
-void boxMean(const float* plane, int width, int height, float* across, float* result) {
+void boxMean(const float* plane, int width, int height, float* across, float* result,
+             int bands) {
     const float over = 1.0f / (2 * kRadius + 1);
-    for (int y = 0; y < height; ++y) {
-        const float* in = plane + std::size_t(y) * width;
-        float* out = across + std::size_t(y) * width;
-        float sum = 0;
-        for (int d = -kRadius; d <= kRadius; ++d)
-            sum += in[std::clamp(d, 0, width - 1)];
-        for (int x = 0; x < width; ++x) {
-            out[x] = sum * over;
-            sum += in[std::min(x + kRadius + 1, width - 1)] - in[std::max(x - kRadius, 0)];
+    forRowBands(height, bands, [&](int first, int last) {
+        for (int y = first; y < last; ++y) {
+            const float* in = plane + std::size_t(y) * width;
+            float* out = across + std::size_t(y) * width;
+            float sum = 0;
+            for (int d = -kRadius; d <= kRadius; ++d)
+                sum += in[std::clamp(d, 0, width - 1)];
+            for (int x = 0; x < width; ++x) {
+                out[x] = sum * over;
+                sum += in[std::min(x + kRadius + 1, width - 1)] - in[std::max(x - kRadius, 0)];
+            }
         }
-    }
-    const float* rows[2 * kRadius + 1];
-    for (int y = 0; y < height; ++y) {
-        for (int d = -kRadius; d <= kRadius; ++d)
-            rows[d + kRadius] = across + std::size_t(std::clamp(y + d, 0, height - 1)) * width;
-        addRows(rows, 2 * kRadius + 1, width, over, result + std::size_t(y) * width);
-    }
+    });
+    forRowBands(height, bands, [&](int first, int last) {
+        const float* rows[2 * kRadius + 1];
+        for (int y = first; y < last; ++y) {
+            for (int d = -kRadius; d <= kRadius; ++d)
+                rows[d + kRadius] = across + std::size_t(std::clamp(y + d, 0, height - 1)) * width;
+            addRows(rows, 2 * kRadius + 1, width, over, result + std::size_t(y) * width);
+        }
+    });
 }
 
 using Plane = std::unique_ptr<float[]>;
@@ -125,39 +138,63 @@ void blurThree(float* plane, int width, int height, float side) {
 
 } // namespace
 
-LeadFilter::LeadFilter(const QImage& rgb, int screen, float lumaNoise, float leadNoise)
-    : rgb_(rgb), screen_(screen), halfWidth_((rgb.width() + 1) / 2),
+LeadFilter::LeadFilter(const QImage& rgb, int screen, float lumaNoise, float leadNoise, int bands)
+    : rgb_(rgb), screen_(screen), bands_(bands), halfWidth_((rgb.width() + 1) / 2),
       halfHeight_((rgb.height() + 1) / 2) {
     const std::size_t count = std::size_t(halfWidth_) * halfHeight_;
     const Plane luma = newPlane(count);
     const Plane lead = newPlane(count);
-    std::vector<float> rowLuma(rgb.width()), rowLead(rgb.width());
+    // Steps of the difference and the luma from one pixel to the next and over two, per band.
+    struct Steps {
+        double one = 0;
+        double two = 0;
+        double lumaOne = 0;
+        double lumaTwo = 0;
+    };
+    // Each band's, by its first row: summed in the order of the rows whatever the threads did.
+    std::map<int, Steps> steps;
+    std::mutex stepsLock;
+    const int width = rgb.width();
+    // Bands of half-resolution rows: both photo rows of a pair in one band.
+    forRowBands(halfHeight_, bands, [&](int firstHalf, int lastHalf) {
+        std::vector<float> rowLuma(width), rowLead(width);
+        Steps counted;
+        for (int y = 2 * firstHalf; y < std::min(2 * lastHalf, rgb.height()); ++y) {
+            lumaAndLeadRow(reinterpret_cast<const std::uint32_t*>(rgb.constScanLine(y)), width,
+                           screen, rowLuma.data(), rowLead.data());
+            for (int x = 0; x + 2 < width; x += 2) {
+                counted.one += std::abs(rowLead[x + 1] - rowLead[x]);
+                counted.two += std::abs(rowLead[x + 2] - rowLead[x]);
+                counted.lumaOne += std::abs(rowLuma[x + 1] - rowLuma[x]);
+                counted.lumaTwo += std::abs(rowLuma[x + 2] - rowLuma[x]);
+            }
+            float* l = luma.get() + std::size_t(y / 2) * halfWidth_;
+            float* d = lead.get() + std::size_t(y / 2) * halfWidth_;
+            // Odd edges count their last pixel twice; the even row of a pair sets, the odd one
+            // adds.
+            const float weight = (y / 2 * 2 + 1 < rgb.height()) ? 0.25f : 0.5f;
+            const bool first = y % 2 == 0;
+            for (int k = 0; k < halfWidth_; ++k) {
+                const int x = 2 * k;
+                const bool pair = x + 1 < width;
+                const float sumLuma = pair ? rowLuma[x] + rowLuma[x + 1] : 2 * rowLuma[x];
+                const float sumLead = pair ? rowLead[x] + rowLead[x + 1] : 2 * rowLead[x];
+                l[k] = (first ? 0.0f : l[k]) + sumLuma * weight;
+                d[k] = (first ? 0.0f : d[k]) + sumLead * weight;
+            }
+        }
+        const std::lock_guard hold(stepsLock);
+        steps[firstHalf] = counted;
+    });
     double oneStep = 0;
     double twoSteps = 0;
     double lumaOneStep = 0;
     double lumaTwoSteps = 0;
-    for (int y = 0; y < rgb.height(); ++y) {
-        lumaAndLeadRow(reinterpret_cast<const std::uint32_t*>(rgb.constScanLine(y)), rgb.width(),
-                       screen, rowLuma.data(), rowLead.data());
-        for (int x = 0; x + 2 < rgb.width(); x += 2) {
-            oneStep += std::abs(rowLead[x + 1] - rowLead[x]);
-            twoSteps += std::abs(rowLead[x + 2] - rowLead[x]);
-            lumaOneStep += std::abs(rowLuma[x + 1] - rowLuma[x]);
-            lumaTwoSteps += std::abs(rowLuma[x + 2] - rowLuma[x]);
-        }
-        float* l = luma.get() + std::size_t(y / 2) * halfWidth_;
-        float* d = lead.get() + std::size_t(y / 2) * halfWidth_;
-        // Odd edges count their last pixel twice; the even row of a pair sets, the odd one adds.
-        const float weight = (y / 2 * 2 + 1 < rgb.height()) ? 0.25f : 0.5f;
-        const bool first = y % 2 == 0;
-        for (int k = 0; k < halfWidth_; ++k) {
-            const int x = 2 * k;
-            const bool pair = x + 1 < rgb.width();
-            const float sumLuma = pair ? rowLuma[x] + rowLuma[x + 1] : 2 * rowLuma[x];
-            const float sumLead = pair ? rowLead[x] + rowLead[x + 1] : 2 * rowLead[x];
-            l[k] = (first ? 0.0f : l[k]) + sumLuma * weight;
-            d[k] = (first ? 0.0f : d[k]) + sumLead * weight;
-        }
+    for (const auto& [first, band] : steps) {
+        oneStep += band.one;
+        twoSteps += band.two;
+        lumaOneStep += band.lumaOne;
+        lumaTwoSteps += band.lumaTwo;
     }
     // Regularised by the variance of the noise of a mean of four pixels: noise alone makes
     // little slope, a strand's dip in the luma makes its full slope.
@@ -189,7 +226,7 @@ void LeadFilter::fit(const float* luma, const float* lead, float regular, float 
         for (std::size_t i = 0; i < count; ++i)
             values[i] = value(i);
         Plane mean = newPlane(count);
-        boxMean(values.get(), w, h, scratch.get(), mean.get());
+        boxMean(values.get(), w, h, scratch.get(), mean.get(), bands_);
         return mean;
     };
     const Plane meanLuma = meanOf([&](std::size_t i) { return luma[i]; });

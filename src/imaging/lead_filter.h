@@ -18,8 +18,9 @@
 class LeadFilter {
 public:
     // `screen` is the leading channel (0 red, 1 green, 2 blue); `lumaNoise` and `leadNoise` the
-    // standard deviations of the luma's and the difference's noise from pixel to pixel.
-    LeadFilter(const QImage& rgb, int screen, float lumaNoise, float leadNoise);
+    // standard deviations of the luma's and the difference's noise from pixel to pixel. The work
+    // is split into `bands` bands of rows on threads of their own.
+    LeadFilter(const QImage& rgb, int screen, float lumaNoise, float leadNoise, int bands = 1);
 
     // The filtered difference along row `y` of the photo it was made from.
     void row(int y, float* lead) const;
@@ -31,6 +32,7 @@ private:
 
     const QImage& rgb_;
     int screen_;
+    int bands_;
     int halfWidth_;
     int halfHeight_;
     Plane slope_;  // half resolution

@@ -11,6 +11,7 @@
 #include "imaging/lead_filter.h"
 #include "imaging/refined_matte_kernels.h"
 #include "imaging/refined_matte_ring.h"
+#include "imaging/row_bands.h"
 
 namespace {
 
@@ -443,6 +444,28 @@ struct StrandRows {
     RowColours rim;
 };
 
+// Raises the alpha of row `y`'s strands (lumaFloorRow), reading the row's light and the
+// outline's luma into `rows`.
+void findStrands(const QImage& rgb, const Backdrop& backdrop, const ColourField& rim,
+                 float margin, int y, StrandRows& rows, std::uint8_t* alpha) {
+    const int width = rgb.width();
+    backdrop.light.row(y, rows.light);
+    if (width <= 2 * mk::kThinReach)
+        return;
+    rim.row(y, rows.rim.red.data(), rows.rim.green.data(), rows.rim.blue.data());
+    const int r = mk::kThinReach;
+    const auto line = [&](int at) {
+        return reinterpret_cast<const std::uint32_t*>(
+                   rgb.constScanLine(std::clamp(at, 0, rgb.height() - 1))) +
+               r;
+    };
+    mk::lumaFloorRow(line(y), line(y - r), line(y + r),
+                     {rows.light.red.data() + r, rows.light.green.data() + r,
+                      rows.light.blue.data() + r},
+                     rows.rim.red.data() + r, width - 2 * r, margin,
+                     alpha + std::size_t(y) * width + r);
+}
+
 // The photo as it is, opaque: a backdrop without a colour of its own cannot be keyed by colour.
 QImage opaqueCopy(const QImage& rgb) {
     return rgb.convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -451,6 +474,11 @@ QImage opaqueCopy(const QImage& rgb) {
 } // namespace
 
 QImage keySubject(const QImage& photo, const MatteOptions& options) {
+    return keySubject(photo, options,
+                      rowBandsFor(photo.isNull() ? 0 : std::int64_t(photo.width()) * photo.height()));
+}
+
+QImage keySubject(const QImage& photo, const MatteOptions& options, int bands) {
     if (photo.isNull() || std::int64_t(photo.width()) * photo.height() > kMaxMattePixels)
         return {};
     const QImage rgb = photo.format() == QImage::Format_RGB32
@@ -465,7 +493,8 @@ QImage keySubject(const QImage& photo, const MatteOptions& options) {
     const float lumaSpread = lumaNoise(rgb, backdrop);
     const LeadFilter filter(rgb, s, lumaSpread,
                             std::hypot(backdrop.spread[s], std::max(backdrop.spread[(s + 1) % 3],
-                                                                    backdrop.spread[(s + 2) % 3])));
+                                                                    backdrop.spread[(s + 2) % 3])),
+                            bands);
     const float noise = leadNoise(rgb, backdrop, filter);
 
     const float scale =
@@ -477,20 +506,22 @@ QImage keySubject(const QImage& photo, const MatteOptions& options) {
     const std::size_t count = static_cast<std::size_t>(width) * rgb.height();
     const std::unique_ptr<std::uint8_t[]> alpha =
         std::make_unique_for_overwrite<std::uint8_t[]>(count);
-    RowColours light(width);
-    RowColours colours(width);
-    std::vector<float> lead(width);
-    std::vector<float> own(width, 0.0f);
     const ColourField* subjectField = nullptr;
     const auto alphaPass = [&] {
-        for (int y = 0; y < rgb.height(); ++y) {
-            backdrop.light.row(y, light);
-            filter.row(y, lead.data());
-            if (subjectField)
-                ownLeadRow(*subjectField, y, colours, own);
-            mk::alphaRow(lead.data(), own.data(), light.view(), width, backdrop.screen, ramp,
-                         alpha.get() + std::size_t(y) * width);
-        }
+        forRowBands(rgb.height(), bands, [&](int first, int last) {
+            RowColours light(width);
+            RowColours colours(width);
+            std::vector<float> lead(width);
+            std::vector<float> own(width, 0.0f);
+            for (int y = first; y < last; ++y) {
+                backdrop.light.row(y, light);
+                filter.row(y, lead.data());
+                if (subjectField)
+                    ownLeadRow(*subjectField, y, colours, own);
+                mk::alphaRow(lead.data(), own.data(), light.view(), width, backdrop.screen, ramp,
+                             alpha.get() + std::size_t(y) * width);
+            }
+        });
     };
     alphaPass();
     // Clothes with some of the backdrop's colour in them: where the subject measured in its
@@ -523,48 +554,41 @@ QImage keySubject(const QImage& photo, const MatteOptions& options) {
         hardenSpillRing(alpha.get(), marks.get(), width, rgb.height(),
                         {26, 140, 247, 3, std::max(3, std::min(width, rgb.height()) / 15)});
     }
-    // A strand's flanks need the rows on both sides of it searched for strands first: each
-    // row's strands are found one row ahead of its flanks and its colours.
+    // Strands first, in every row: a strand's flanks need the rows on both sides of it.
+    forRowBands(rgb.height(), bands, [&](int first, int last) {
+        StrandRows rows(width);
+        for (int y = first; y < last; ++y)
+            findStrands(rgb, backdrop, rim, lumaMargin, y, rows, alpha.get());
+    });
+    // Then their flanks, read from the strands as found, and the colours.
+    const std::unique_ptr<std::uint8_t[]> found =
+        std::make_unique_for_overwrite<std::uint8_t[]>(count);
+    std::copy(alpha.get(), alpha.get() + count, found.get());
     const float flankLow = lumaMargin / kSpread;
-    const auto findStrands = [&](int y, StrandRows& rows) {
-        backdrop.light.row(y, rows.light);
-        if (width <= 2 * mk::kThinReach)
-            return;
-        rim.row(y, rows.rim.red.data(), rows.rim.green.data(), rows.rim.blue.data());
-        const int r = mk::kThinReach;
-        const auto line = [&](int at) {
-            return reinterpret_cast<const std::uint32_t*>(
-                       rgb.constScanLine(std::clamp(at, 0, rgb.height() - 1))) +
-                   r;
-        };
-        mk::lumaFloorRow(line(y), line(y - r), line(y + r),
-                         {rows.light.red.data() + r, rows.light.green.data() + r,
-                          rows.light.blue.data() + r},
-                         rows.rim.red.data() + r, width - 2 * r, lumaMargin,
-                         alpha.get() + std::size_t(y) * width + r);
-    };
-    StrandRows now(width);
-    StrandRows ahead(width);
-    std::vector<std::uint8_t> above(width);
-    std::vector<std::uint8_t> here(width);
-    findStrands(0, now);
     QImage matte(rgb.size(), QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < rgb.height(); ++y) {
-        std::uint8_t* row = alpha.get() + std::size_t(y) * width;
-        const auto* pixels = reinterpret_cast<const std::uint32_t*>(rgb.constScanLine(y));
-        if (y + 1 < rgb.height())
-            findStrands(y + 1, ahead);
-        std::copy(row, row + width, here.begin());
-        if (y > 0 && y + 1 < rgb.height() && width > 2 * mk::kThinReach)
-            mk::lumaFlankRow(pixels, now.light.view(), now.rim.red.data(),
-                             {above.data(), here.data(), row + width}, width, flankLow, lumaMargin,
-                             row);
-        ownLeadRow(subject, y, colours, own);
-        mk::unmixRow(pixels, now.light.view(), row, own.data(), width, backdrop.screen,
-                     reinterpret_cast<std::uint32_t*>(matte.scanLine(y)));
-        std::swap(above, here);
-        std::swap(now, ahead);
-    }
+    // Rows reached from the bits once: scanLine() on several threads would race in detach().
+    std::uint8_t* const matteBits = matte.bits();
+    const qsizetype matteStride = matte.bytesPerLine();
+    forRowBands(rgb.height(), bands, [&](int first, int last) {
+        StrandRows rows(width);
+        RowColours colours(width);
+        std::vector<float> own(width);
+        for (int y = first; y < last; ++y) {
+            std::uint8_t* row = alpha.get() + std::size_t(y) * width;
+            const std::uint8_t* before = found.get() + std::size_t(y) * width;
+            const auto* pixels = reinterpret_cast<const std::uint32_t*>(rgb.constScanLine(y));
+            backdrop.light.row(y, rows.light);
+            if (y > 0 && y + 1 < rgb.height() && width > 2 * mk::kThinReach) {
+                rim.row(y, rows.rim.red.data(), rows.rim.green.data(), rows.rim.blue.data());
+                mk::lumaFlankRow(pixels, rows.light.view(), rows.rim.red.data(),
+                                 {before - width, before, before + width}, width, flankLow,
+                                 lumaMargin, row);
+            }
+            ownLeadRow(subject, y, colours, own);
+            mk::unmixRow(pixels, rows.light.view(), row, own.data(), width, backdrop.screen,
+                         reinterpret_cast<std::uint32_t*>(matteBits + y * matteStride));
+        }
+    });
     return matte;
 }
 

@@ -36,7 +36,12 @@ inline constexpr std::int64_t kMaxMattePixels = 50'000'000;
 //   difference measured on the backdrop; the tolerance scales those margins.
 // - The backdrop's share is taken out of every see-through pixel, then the spill: the leading
 //   channel held to the others plus the lead the subject has of its own nearby.
+// Large photos are cut out on several threads (rowBandsFor).
 QImage keySubject(const QImage& photo, const MatteOptions& options);
+
+// The same on `bands` bands of rows, each on a thread of its own: the result is the same
+// whatever the number.
+QImage keySubject(const QImage& photo, const MatteOptions& options, int bands);
 
 // The backdrop colour measured in a photo of a person before a plain backdrop.
 Colour findBackdropColour(const QImage& photo);

@@ -64,6 +64,21 @@ TEST_F(RefinedMatteQualityTest, BeatsTheBoxKeyAtItsBestOnHeldOutPortraits) {
     }
 }
 
+// Large photos are cut out on several threads, each a band of rows: the matte is the same
+// byte for byte whatever the number of bands (odd sizes, JPEG and PNG, with a clean plate).
+TEST_F(RefinedMatteQualityTest, TheSameMatteOnAnyNumberOfThreads) {
+    for (const auto& [index, size] : {std::pair{13, QSize(600, 801)}, std::pair{28, QSize(601, 800)}}) {
+        const MattePortrait portrait = matteCase(index, size.width(), size.height());
+        MatteOptions options = keyedBy(portrait.key);
+        if (index == 28)
+            options.cleanPlate = portrait.cleanPlate;
+        const QImage one = keySubject(portrait.photo, options, 1);
+        for (const int bands : {2, 3, 7})
+            EXPECT_TRUE(keySubject(portrait.photo, options, bands) == one)
+                << portrait.name << " on " << bands << " bands";
+    }
+}
+
 // The clean plate never makes the matte worse: its own noise is taken out before it is used.
 TEST_F(RefinedMatteQualityTest, TheCleanPlateDoesNotHurt) {
     for (const int index : {3, 18}) { // development portraits, PNG and JPEG
