@@ -3,6 +3,7 @@
 //   matte_quality report RESULTS_FOLDER
 //   matte_quality show CASE_INDEX PNG_FILE   (photo, true alpha, this matte's alpha)
 //   matte_quality tune [SIZE_DIVISOR]        (this matte on the development cases only)
+//   matte_quality strands                     (strands lost beside what the picture holds)
 // `write` puts each case's photo (PNG, or the JPEG file itself) in SET_FOLDER with cases.txt:
 // one line a case, "name photo-file key-RRGGBB screen held-out" (the key as picked, or for
 // automatic picks the border's colour a user would click). `report` scores every folder
@@ -254,6 +255,53 @@ int show(int index, const QString& file) {
     return sheet.save(file) && hair.save(QString(file).replace(".png", "-hair.png")) ? 0 : 1;
 }
 
+// What could be known of the strands: for each case, the share of strand pixels this matte
+// leaves below half their alpha beside the share a keyer would leave that knew each strand
+// pixel's true colour and the empty backdrop behind it (the clean plate) and read the alpha
+// from the colour difference or the luma, whichever gives more. What that keyer loses is not in
+// the picture to be found.
+int strands() {
+    std::printf("| case | held out | this matte | knowing the colours |\n|---|---|---|---|\n");
+    for (int i = 0; i < matteCaseCount(); ++i) {
+        const MattePortrait p = matteCase(i);
+        MatteOptions options;
+        options.keyColour = p.key;
+        const QImage matte = keySubject(p.photo, options).convertToFormat(QImage::Format_ARGB32);
+        const int screen = greenOf(peerKey(p)) > blueOf(peerKey(p)) ? 1 : 2;
+        const auto channel = [](QRgb c, int k) {
+            return k == 0 ? qRed(c) : k == 1 ? qGreen(c) : qBlue(c);
+        };
+        const auto lead = [&](QRgb c) {
+            return channel(c, screen) -
+                   std::max(channel(c, (screen + 1) % 3), channel(c, (screen + 2) % 3));
+        };
+        const auto luma = [](QRgb c) {
+            return 0.299 * qRed(c) + 0.587 * qGreen(c) + 0.114 * qBlue(c);
+        };
+        long count = 0, lost = 0, lostKnowing = 0;
+        for (int y = 0; y < p.photo.height(); ++y)
+            for (int x = 0; x < p.photo.width(); ++x) {
+                const std::size_t at = std::size_t(y) * p.photo.width() + x;
+                if (!p.strands[at])
+                    continue;
+                const double truth = p.alpha[at] / 255.0;
+                const QRgb back = p.cleanPlate.pixel(x, y);
+                const QRgb front = p.colour.pixel(x, y);
+                const QRgb seen = p.photo.pixel(x, y);
+                const double byColour =
+                    double(lead(back) - lead(seen)) / std::max(1, lead(back) - lead(front));
+                const double gap = luma(front) - luma(back);
+                const double byLuma = std::abs(gap) > 1 ? (luma(seen) - luma(back)) / gap : 0;
+                ++count;
+                lost += 2 * qAlpha(matte.pixel(x, y)) / 255.0 < truth;
+                lostKnowing += 2 * std::max(byColour, byLuma) < truth;
+            }
+        std::printf("| %s | %s | %.1f%% | %.1f%% |\n", p.name.c_str(), p.heldOut ? "yes" : "no",
+                    100.0 * lost / count, 100.0 * lostKnowing / count);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -271,11 +319,13 @@ int main(int argc, char** argv) {
         return show(args[2].toInt(), args[3]);
     if ((args.size() == 2 || args.size() == 3) && args[1] == "tune")
         return tune(args.size() == 3 ? std::max(1, args[2].toInt()) : 1);
+    if (args.size() == 2 && args[1] == "strands")
+        return strands();
     if (args.size() == 3 && args[1] == "report")
         return report(args[2]);
     std::fprintf(
         stderr,
         "usage: matte_quality write SET_FOLDER | report RESULTS_FOLDER | tune [DIVISOR] | show "
-        "CASE PNG\n");
+        "CASE PNG | strands\n");
     return 2;
 }
