@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "imaging/row_bands.h"
@@ -144,24 +142,24 @@ LeadFilter::LeadFilter(const QImage& rgb, int screen, float lumaNoise, float lea
     const std::size_t count = std::size_t(halfWidth_) * halfHeight_;
     const Plane luma = newPlane(count);
     const Plane lead = newPlane(count);
-    // Steps of the difference and the luma from one pixel to the next and over two, per band.
+    // Steps of the difference and the luma from one pixel to the next and over two.
     struct Steps {
         double one = 0;
         double two = 0;
         double lumaOne = 0;
         double lumaTwo = 0;
     };
-    // Each band's, by its first row: summed in the order of the rows whatever the threads did.
-    std::map<int, Steps> steps;
-    std::mutex stepsLock;
+    // Each pair of rows' own, summed in the order of the rows: the same sums on any number of
+    // bands.
+    std::vector<Steps> steps(halfHeight_);
     const int width = rgb.width();
     // Bands of half-resolution rows: both photo rows of a pair in one band.
     forRowBands(halfHeight_, bands, [&](int firstHalf, int lastHalf) {
         std::vector<float> rowLuma(width), rowLead(width);
-        Steps counted;
         for (int y = 2 * firstHalf; y < std::min(2 * lastHalf, rgb.height()); ++y) {
             lumaAndLeadRow(reinterpret_cast<const std::uint32_t*>(rgb.constScanLine(y)), width,
                            screen, rowLuma.data(), rowLead.data());
+            Steps& counted = steps[y / 2];
             for (int x = 0; x + 2 < width; x += 2) {
                 counted.one += std::abs(rowLead[x + 1] - rowLead[x]);
                 counted.two += std::abs(rowLead[x + 2] - rowLead[x]);
@@ -183,18 +181,16 @@ LeadFilter::LeadFilter(const QImage& rgb, int screen, float lumaNoise, float lea
                 d[k] = (first ? 0.0f : d[k]) + sumLead * weight;
             }
         }
-        const std::lock_guard hold(stepsLock);
-        steps[firstHalf] = counted;
     });
     double oneStep = 0;
     double twoSteps = 0;
     double lumaOneStep = 0;
     double lumaTwoSteps = 0;
-    for (const auto& [first, band] : steps) {
-        oneStep += band.one;
-        twoSteps += band.two;
-        lumaOneStep += band.lumaOne;
-        lumaTwoSteps += band.lumaTwo;
+    for (const Steps& pair : steps) {
+        oneStep += pair.one;
+        twoSteps += pair.two;
+        lumaOneStep += pair.lumaOne;
+        lumaTwoSteps += pair.lumaTwo;
     }
     // Regularised by the variance of the noise of a mean of four pixels: noise alone makes
     // little slope, a strand's dip in the luma makes its full slope.

@@ -554,16 +554,23 @@ QImage keySubject(const QImage& photo, const MatteOptions& options, int bands) {
         hardenSpillRing(alpha.get(), marks.get(), width, rgb.height(),
                         {26, 140, 247, 3, std::max(3, std::min(width, rgb.height()) / 15)});
     }
-    // Strands first, in every row: a strand's flanks need the rows on both sides of it.
-    forRowBands(rgb.height(), bands, [&](int first, int last) {
-        StrandRows rows(width);
-        for (int y = first; y < last; ++y)
-            findStrands(rgb, backdrop, rim, lumaMargin, y, rows, alpha.get());
-    });
-    // Then their flanks, read from the strands as found, and the colours.
+    // Strands first, in every row: a strand's flanks need the rows on both sides of it. `found`
+    // then keeps the strands the pass raised and the opaque pixels, nothing else: the flanks of
+    // a soft outline or a blur are no strand's.
     const std::unique_ptr<std::uint8_t[]> found =
         std::make_unique_for_overwrite<std::uint8_t[]>(count);
     std::copy(alpha.get(), alpha.get() + count, found.get());
+    forRowBands(rgb.height(), bands, [&](int first, int last) {
+        StrandRows rows(width);
+        for (int y = first; y < last; ++y) {
+            findStrands(rgb, backdrop, rim, lumaMargin, y, rows, alpha.get());
+            const std::size_t from = std::size_t(y) * width;
+            for (std::size_t i = from; i < from + width; ++i)
+                found[i] = alpha[i] > found[i] || alpha[i] == 255 ? alpha[i] : 0;
+        }
+    });
+    // Then their flanks (the first and last rows have no row beyond them to read and are left as
+    // they are), and the colours.
     const float flankLow = lumaMargin / kSpread;
     QImage matte(rgb.size(), QImage::Format_ARGB32_Premultiplied);
     // Rows reached from the bits once: scanLine() on several threads would race in detach().

@@ -47,12 +47,13 @@ struct AlphaRows {
     const std::uint8_t* below;
 };
 
-// Raises the alpha of the flanks of strands in a row (as lumaFloorRow found them) to what their
-// luma shows: a pixel next to one at least kFlankLeast and above its own share, not next to an
-// opaque one, whose luma has gone more than `low` levels of the way (less than the strands'
-// `margin`: a strand's flank needs less proof than a strand). `found` holds the alpha of the
-// row and its neighbours before the pass; the first and last pixel are left as they are. Only
-// where the subject's luma lies more than two margins from the backdrop's.
+// Raises the alpha of the flanks of strands in a row to what their luma shows: a pixel next to
+// a strand pixel at least kFlankLeast and above its own share, not next to an opaque one, whose
+// luma has gone more than `low` levels of the way (less than the strands' `margin`: a strand's
+// flank needs less proof than a strand). `found` holds, for the row and its neighbours, the
+// alpha of the strands lumaFloorRow raised and of the opaque pixels (255), 0 elsewhere; the
+// first and last pixel are left as they are. Only where the subject's luma lies more than two
+// margins from the backdrop's.
 inline constexpr int kFlankLeast = 64;
 void lumaFlankRow(const std::uint32_t* pixels, RowLight light, const float* subjectLuma,
                   AlphaRows found, int count, float low, float margin, std::uint8_t* alpha);

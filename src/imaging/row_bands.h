@@ -12,12 +12,15 @@
 // leaves the other core to the window), else one a core, at most four.
 int rowBandsFor(std::int64_t pixels);
 
-// Calls work(first, last) for `bands` consecutive bands of the rows [0, rows), each on a thread
-// of its own (this one does the first, and any band no thread could be started for), and
-// returns when all have ended. An exception thrown in any band is thrown again here once every
-// band has ended.
+// The most bands forRowBands splits rows into, whatever it is asked.
+inline constexpr int kMostRowBands = 16;
+
+// Calls work(first, last) for `bands` consecutive bands of the rows [0, rows) (at most
+// kMostRowBands, at most one a row), each on a thread of its own (this one does the first, and
+// any band no thread could be started for), and returns when all have ended. An exception
+// thrown in any band is thrown again here once every band has ended.
 template <typename Work> void forRowBands(int rows, int bands, const Work& work) {
-    bands = std::clamp(bands, 1, std::max(rows, 1));
+    bands = std::clamp(bands, 1, std::clamp(rows, 1, kMostRowBands));
     if (bands == 1) {
         work(0, rows);
         return;

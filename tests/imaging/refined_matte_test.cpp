@@ -180,6 +180,19 @@ TEST(RefinedMatteTest, PlainPhotos) {
     EXPECT_TRUE(keySubject(huge, MatteOptions()).isNull());
 }
 
+// Pictures smaller than the number of bands, a row or a column wide: the same matte too.
+TEST(RefinedMatteTest, TinyPicturesOnManyBands) {
+    for (const QSize size : {QSize(1, 5), QSize(5, 1), QSize(3, 3), QSize(7, 2), QSize(2, 7),
+                             QSize(9, 40)}) {
+        QImage photo = filled(toQColor(kGreen), size);
+        photo.setPixel(size.width() / 2, size.height() / 2, qRgb(120, 110, 100));
+        const QImage one = keySubject(photo, keyedBy(kGreen), 1);
+        for (const int bands : {2, 3, 7, 64})
+            EXPECT_TRUE(keySubject(photo, keyedBy(kGreen), bands) == one)
+                << size.width() << " x " << size.height() << " on " << bands << " bands";
+    }
+}
+
 // A subject whose clothes lead in green a little (olive) and a white shirt keep their colours
 // and stay opaque; the backdrop around them goes clear.
 TEST(RefinedMatteTest, ClothesWithSomeGreenKeepTheirColour) {
@@ -240,14 +253,11 @@ TEST(RefinedMatteTest, SpillIsTakenOut) {
     EXPECT_LE(qGreen(edge), std::max(qRed(edge), qBlue(edge)) + 1);
 }
 
-// Along one row: a hard outline whose spill ring creeps from 0.8 to full is made opaque; a
-// motion blur's gradual ramp, a veil that stays below full and a ring too wide to be spill
-// keep their alpha.
 // Strands a pixel or so wide leave a dark head over a green backdrop with some noise, and the
 // photo goes through JPEG at quality 85 with its chroma at half resolution (as cameras and our
 // own encoder store it): the strands' colour is smeared over their neighbours, their luma is
 // not, and 19 in 20 strand pixels keep at least half their alpha (their luma brings back the
-// flanks of each strand too).
+// flanks of each strand too), while the backdrop between them stays clear.
 TEST(RefinedMatteTest, ThinStrandsKeepTheirAlphaThroughJpeg) {
     struct Look {
         const char* what;
@@ -294,18 +304,25 @@ TEST(RefinedMatteTest, ThinStrandsKeepTheirAlphaThroughJpeg) {
         const QImage jpeg =
             decodeJpeg(encodeJpeg(photo, 85)).convertToFormat(QImage::Format_RGB32);
         const QImage matte = keySubject(jpeg, keyedBy(colourFromRgb(44, look.green - 8, 66)));
-        int count = 0, kept = 0;
+        int count = 0, kept = 0, clear = 0, clean = 0;
         for (int y = 15; y < 135; ++y)
             for (int x = 0; x < size.width(); ++x) {
                 const int truth = qAlpha(strands.pixel(x, y));
+                const int a = qAlpha(matte.pixel(x, y));
+                if (truth == 0) {
+                    ++clear;
+                    clean += a <= 32;
+                }
                 if (truth < 64)
                     continue;
                 ++count;
-                kept += 2 * qAlpha(matte.pixel(x, y)) >= truth;
+                kept += 2 * a >= truth;
             }
         ASSERT_GT(count, 1000) << look.what;
-        std::printf("%s: strand pixels kept %d of %d\n", look.what, kept, count);
+        std::printf("%s: strand pixels kept %d of %d, backdrop clear %d of %d\n", look.what, kept,
+                    count, clean, clear);
         EXPECT_GE(kept, 0.95 * count) << look.what;
+        EXPECT_GE(clean, 0.99 * clear) << look.what;
     }
 }
 
@@ -346,6 +363,9 @@ TEST(StrandFlankTest, RaisesOnlyTheFlanksOfStrands) {
     }
 }
 
+// Along one row: a hard outline whose spill ring creeps from 0.8 to full is made opaque; a
+// motion blur's gradual ramp, a veil that stays below full and a ring too wide to be spill
+// keep their alpha.
 TEST(SpillRingTest, HardensOnlyTheRingBehindASteepStep) {
     const SpillRing ring{26, 140, 247, 3, 12};
     struct Case {

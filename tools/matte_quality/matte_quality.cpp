@@ -296,8 +296,12 @@ int strands() {
                 lost += 2 * qAlpha(matte.pixel(x, y)) / 255.0 < truth;
                 lostKnowing += 2 * std::max(byColour, byLuma) < truth;
             }
-        std::printf("| %s | %s | %.1f%% | %.1f%% |\n", p.name.c_str(), p.heldOut ? "yes" : "no",
-                    100.0 * lost / count, 100.0 * lostKnowing / count);
+        if (count == 0)
+            std::printf("| %s | %s | n/a | n/a |\n", p.name.c_str(), p.heldOut ? "yes" : "no");
+        else
+            std::printf("| %s | %s | %.1f%% | %.1f%% |\n", p.name.c_str(),
+                        p.heldOut ? "yes" : "no", 100.0 * lost / count,
+                        100.0 * lostKnowing / count);
     }
     return 0;
 }
