@@ -13,14 +13,9 @@
 #include "sharing/guest_server.h"
 #include "sharing/guest_site.h"
 #include "sharing/share_store.h"
-#include "stop_waiter.h"
+#include "server_program.h"
 
 namespace {
-
-int fail(const QString& message) {
-    std::fprintf(stderr, "guest_server_bench_server: %s\n", qPrintable(message));
-    return 1;
-}
 
 bool writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
@@ -30,29 +25,26 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
 } // namespace
 
 int main(int argc, char** argv) {
-    StopWaiter stop; // before Qt or the server start threads
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    ServerProgram program("guest_server_bench_server", argc, argv);
     if (argc != 2)
-        return fail(QStringLiteral("usage: guest_server_bench_server FOLDER"));
+        return program.fail(QStringLiteral("usage: guest_server_bench_server FOLDER"));
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     const QByteArray photo = boothPhotoJpeg(kBoothPhotoQuality3MB);
     if (!writeFile(folder.filePath(QStringLiteral("photo.jpg")), photo))
-        return fail(QStringLiteral("cannot write photo.jpg"));
+        return program.fail(QStringLiteral("cannot write photo.jpg"));
 
     ShareStore store(folder.filePath(QStringLiteral("share")));
     QString error;
     const std::optional<SharedItem> shared =
         store.share(photo, SharedKind::Picture, QStringLiteral("bench"), &error);
     if (!shared)
-        return fail(error);
+        return program.fail(error);
     GuestSite site(store, "http://127.0.0.1", QString());
     GuestServer server(site);
     if (!server.start("127.0.0.1", 0, &error))
-        return fail(error);
+        return program.fail(error);
     std::printf("%u /f/%s\n", unsigned(server.port()), shared->token.constData());
     std::fflush(stdout);
-    stop.wait();
+    program.waitForStop();
     return 0;
 }

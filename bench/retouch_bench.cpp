@@ -3,54 +3,25 @@
 // undo and a redo, and what the history holds after 20 strokes across the whole width and after 20
 // strokes that each change every tile; a bare
 // 1024 x 768 blend as the yardstick.
-#include <QImage>
-#include <QLinearGradient>
-#include <QPainter>
-
 #include <benchmark/benchmark.h>
 
 #include "blend_yardsticks.h"
-#include "booth_layers.h"
-#include "booth_photo.h"
-#include "imaging/bitmap_conversion.h"
-#include "imaging/chroma_key.h"
-#include "imaging/composition.h"
+#include "booth_clicks.h"
 #include "retouch/mask_brush.h"
 #include "retouch/mask_restore.h"
 #include "retouch/undo_history.h"
 
 namespace {
 
-const Colour kKey = colourFromRgb(20, 176, 42);
 constexpr int kBrush = 40;
 constexpr int kDepth = 20;
 
-std::vector<std::uint8_t> cameraPhoto() {
-    const QByteArray jpeg = boothPhotoJpeg();
-    return {jpeg.begin(), jpeg.end()};
-}
-
 // The booth in retouch mode: subject keyed at both sizes, pens as the brush sets them.
-struct RetouchBooth {
-    BoothLayers layers{kKey};
-    Composer composer{layers.refs()};
-    SubjectState subject;
-    CompositionSettings settings;
+struct RetouchBooth : booth_clicks::Booth {
     BrushSurfaces surfaces{layers.mask, layers.maskView, layers.outputMask, layers.preview};
     UndoHistory history;
 
-    RetouchBooth() {
-        QImage scene(1024, 768, QImage::Format_RGB32);
-        QPainter(&scene).fillRect(scene.rect(), QLinearGradient(0, 0, 1024, 768));
-        layers.background.setBackgroundPicture(imageBytesFromQImage(scene));
-        static const std::vector<std::uint8_t> photo = cameraPhoto();
-        subject.subjectPicture = loadPicture(photo);
-        subject.subjectWidth = 4000;
-        subject.subjectHeight = 3000;
-        settings.keyColour = kKey;
-        settings.tolerance = 85;
-        settings.retouchMode = true;
-        composer.rebuildComposite(subject, settings);
+    RetouchBooth() : Booth(true) {
         for (Canvas* c : {&layers.mask, &layers.maskView, &layers.preview})
             c->setPenWidth(kBrush);
         layers.outputMask.setPenWidth(2 * kBrush);

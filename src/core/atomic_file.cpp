@@ -71,6 +71,12 @@ bool writeFileAtomically(const QString& path, std::span<const std::uint8_t> byte
     return writeFileAtomicallyOrError(path, bytes) == 0;
 }
 
+bool writeFileAtomically(const QString& path, const QByteArray& bytes) {
+    return writeFileAtomically(
+        path, std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                        static_cast<std::size_t>(bytes.size())));
+}
+
 bool openRegularFile(QFile& file, const QString& path) {
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer. It changes nothing
     // for a regular file, and everything else is closed again before any read.

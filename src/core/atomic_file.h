@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include <QByteArray>
 #include <QFile>
 #include <QString>
 
@@ -14,6 +15,8 @@
 bool writeFileAtomically(const QString& path, std::span<const std::uint8_t> bytes);
 // The same, giving the system's error number of the step that failed (0 when written).
 int writeFileAtomicallyOrError(const QString& path, std::span<const std::uint8_t> bytes);
+// The same for the bytes of a QByteArray.
+bool writeFileAtomically(const QString& path, const QByteArray& bytes);
 
 // Opens `path` (links followed) for reading into `file`, only when it is a regular file. A FIFO,
 // socket or device is refused without ever blocking on it, also when one is put in the file's place

@@ -38,6 +38,7 @@ constexpr QStringView kShareCodesKey = u"fxew";
 constexpr QStringView kSharePinKey = u"fxmm";
 constexpr QStringView kWifiNameKey = u"fxwf";
 
+// A yes-or-no setting as the file keeps it.
 QString flag(bool on) {
     return on ? QStringLiteral("1") : QStringLiteral("0");
 }
@@ -96,7 +97,7 @@ bool BoothSettings::keysLivePicture() const {
 }
 
 bool BoothSettings::setKeysLivePicture(bool on) {
-    return file_.write(kLiveKeyKey, on ? QStringLiteral("1") : QStringLiteral("0"));
+    return file_.write(kLiveKeyKey, flag(on));
 }
 
 int BoothSettings::undoDepth() const {
@@ -117,7 +118,7 @@ bool BoothSettings::refinedMatte() const {
 }
 
 bool BoothSettings::setRefinedMatte(bool on) {
-    return file_.write(kMatteKey, on ? QStringLiteral("1") : QStringLiteral("0"));
+    return file_.write(kMatteKey, flag(on));
 }
 
 int BoothSettings::finishedWidth() const {
@@ -137,7 +138,7 @@ bool BoothSettings::autoFraming() const {
 }
 
 bool BoothSettings::setAutoFraming(bool on) {
-    return file_.write(kAutoFramingKey, on ? QStringLiteral("1") : QStringLiteral("0"));
+    return file_.write(kAutoFramingKey, flag(on));
 }
 
 int BoothSettings::printCopyCap() const {
@@ -159,9 +160,8 @@ BoothSettings::PrintChoices BoothSettings::printChoices() const {
 bool BoothSettings::setPrintChoices(const PrintChoices& choices) {
     return file_.write(kPrinterKey, choices.printerUri) &&
            file_.write(kPrintPaperKey, choices.media) &&
-           file_.write(kPrintBorderKey,
-                       choices.whiteBorder ? QStringLiteral("1") : QStringLiteral("0")) &&
-           file_.write(kPrintFillKey, choices.fill ? QStringLiteral("1") : QStringLiteral("0"));
+           file_.write(kPrintBorderKey, flag(choices.whiteBorder)) &&
+           file_.write(kPrintFillKey, flag(choices.fill));
 }
 
 BoothSettings::SheetChoices BoothSettings::sheetChoices() const {

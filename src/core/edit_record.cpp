@@ -100,8 +100,7 @@ std::optional<EditRecord> fromJson(const QJsonObject& o) {
 
 bool writeEditRecord(const QString& path, const EditRecord& record) {
     const QByteArray text = QJsonDocument(toJson(record)).toJson();
-    return writeFileAtomically(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()),
-                                               static_cast<std::size_t>(text.size())));
+    return writeFileAtomically(path, text);
 }
 
 std::optional<EditRecord> readEditRecord(const QString& path) {

@@ -90,6 +90,5 @@ bool writePrintJournal(const QString& path, const PrintJournal& journal) {
     for (const auto& [paper, count] : journal.pagesPerPaper)
         pages[text(paper)] = count;
     const QByteArray bytes = QJsonDocument(QJsonObject{{"jobs", jobs}, {"pages", pages}}).toJson();
-    return writeFileAtomically(
-        path, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    return writeFileAtomically(path, bytes);
 }

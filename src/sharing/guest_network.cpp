@@ -26,14 +26,15 @@ bool isVirtual(const QString& name) {
         .contains(u"/virtual/");
 }
 
-} // namespace
-
+// Whether guests never reach an interface of this name (bridges, containers, virtual machines).
 bool isHostOnlyInterface(const QString& name) {
     for (const char* prefix : kHostOnlyPrefixes)
         if (name.startsWith(QLatin1String(prefix)))
             return true;
     return sysNetHas(name, "bridge");
 }
+
+} // namespace
 
 std::vector<GuestNetwork> guestNetworks() {
     ifaddrs* list = nullptr;

@@ -21,7 +21,5 @@ std::vector<GuestNetwork> guestNetworks();
 // wireless one, then the first real one, then any.
 std::optional<GuestNetwork> chooseGuestNetwork(const std::vector<GuestNetwork>& networks,
                                                const QString& wanted);
-// Whether guests never reach an interface of this name (bridges, containers, virtual machines).
-bool isHostOnlyInterface(const QString& name);
 // The address guests type or scan: "http://192.168.4.1:8080" (no port for 80).
 QByteArray guestBaseUrl(const QByteArray& address, quint16 port);

@@ -89,17 +89,15 @@ void addHeaders(MHD_Response* response,
 
 // The answer when a shared picture's file cannot be sent: gone for good (withdrawn since, its
 // files deleted), or for now (too many open files) and then not to be kept by the phone.
+MHD_Result send(MHD_Connection* connection, const GuestReply& reply);
+
 MHD_Result sendFileFailure(MHD_Connection* connection, int failure) {
     const bool gone = failure == ENOENT;
-    MHD_Response* response = bufferResponse(gone ? QByteArray("gone") : QByteArray("busy"));
-    if (!response)
-        return MHD_NO;
-    addSafetyHeaders(response);
-    MHD_add_response_header(response, "Content-Type", "text/plain; charset=utf-8");
-    MHD_add_response_header(response, "Cache-Control", "no-store");
-    const MHD_Result queued = MHD_queue_response(connection, gone ? 410 : 503, response);
-    MHD_destroy_response(response);
-    return queued;
+    return send(connection, GuestReply{gone ? 410 : 503,
+                                       "text/plain; charset=utf-8",
+                                       gone ? "gone" : "busy",
+                                       {},
+                                       {{"Cache-Control", "no-store"}}});
 }
 
 MHD_Result send(MHD_Connection* connection, const GuestReply& reply) {

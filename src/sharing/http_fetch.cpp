@@ -87,7 +87,6 @@ HttpFetch httpGet(const QByteArray& address, quint16 port, const QByteArray& pat
         return {};
     HttpFetch fetch;
     fetch.status = received.mid(9, 3).toInt();
-    fetch.headers = received.left(split);
     fetch.body = received.mid(split + 4, maxBody);
     return fetch;
 }

@@ -4,8 +4,7 @@
 
 // A plain HTTP/1.1 GET, blocking, for the booth's check that guests can reach its server.
 struct HttpFetch {
-    int status = 0;     // 0: no answer
-    QByteArray headers; // the header block as sent
+    int status = 0; // 0: no answer
     QByteArray body;
 };
 // At most `maxBody` bytes of body are read; the whole exchange ends after `timeoutMs`.

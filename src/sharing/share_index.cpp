@@ -80,6 +80,5 @@ bool writeShareIndex(const QString& path, const std::vector<SharedItem>& items) 
     for (const SharedItem& item : items)
         entries.append(toJson(item));
     const QByteArray bytes = QJsonDocument(QJsonObject{{"pictures", entries}}).toJson();
-    return writeFileAtomically(
-        path, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    return writeFileAtomically(path, bytes);
 }

@@ -47,19 +47,16 @@ QImage decodedScaled(const QByteArray& bytes, int longestSide) {
     return reader.read();
 }
 
-bool writeBytes(const QString& path, const QByteArray& bytes) {
-    return writeFileAtomically(
-        path, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-}
-
 } // namespace
 
-ShareStore::ShareStore(QString folder)
-    : folder_(std::move(folder)), catalogue_(std::make_shared<ShareCatalogue>(readShareIndex(
-                                      QDir(folder_).filePath(kIndexName.toString())))) {}
+ShareStore::ShareStore(QString folder) : folder_(std::move(folder)) {}
 
+// The index is read when first needed: a booth that never shares never reads it.
 std::shared_ptr<const ShareCatalogue> ShareStore::catalogue() const {
     std::lock_guard lock(catalogueLock_);
+    if (!catalogue_)
+        catalogue_ = std::make_shared<const ShareCatalogue>(
+            readShareIndex(QDir(folder_).filePath(kIndexName.toString())));
     return catalogue_;
 }
 
@@ -71,6 +68,12 @@ void ShareStore::publish(std::vector<SharedItem> items) {
 
 QString ShareStore::pathOf(const QString& fileName) const {
     return QDir(folder_).filePath(fileName);
+}
+
+void ShareStore::removeFiles(const SharedItem& item) const {
+    QFile::remove(pathOf(item.fileName));
+    if (!item.thumbnailName.isEmpty())
+        QFile::remove(pathOf(item.thumbnailName));
 }
 
 std::optional<SharedItem> ShareStore::share(const QByteArray& encoded, SharedKind kind,
@@ -126,20 +129,18 @@ std::optional<SharedItem> ShareStore::add(SharedItem item, const QByteArray& enc
     item.sharedAt = QDateTime::currentMSecsSinceEpoch();
     const QString stem = QStringLiteral("%1-%2").arg(item.sharedAt).arg(item.code);
     item.fileName = stem + u'.' + extensionOfMime(item.mimeType);
-    if (!writeBytes(pathOf(item.fileName), bytes))
+    if (!writeFileAtomically(pathOf(item.fileName), bytes))
         return fail(QStringLiteral("无法写入分享的图片（磁盘已满或没有权限）"));
     const QString thumbnailName = stem + QStringLiteral("-t.jpg");
     const QByteArray thumbnail = encodedAs(decodedScaled(bytes, kThumbnailSide), "JPEG", 80);
-    if (!thumbnail.isEmpty() && writeBytes(pathOf(thumbnailName), thumbnail))
+    if (!thumbnail.isEmpty() && writeFileAtomically(pathOf(thumbnailName), thumbnail))
         item.thumbnailName = thumbnailName;
 
     std::lock_guard lock(changing_);
     std::vector<SharedItem> items = catalogue()->items();
     items.push_back(item);
     if (!writeIndex(items, error)) {
-        QFile::remove(pathOf(item.fileName));
-        if (!item.thumbnailName.isEmpty())
-            QFile::remove(pathOf(item.thumbnailName));
+        removeFiles(item);
         return std::nullopt;
     }
     publish(std::move(items));
@@ -147,25 +148,32 @@ std::optional<SharedItem> ShareStore::add(SharedItem item, const QByteArray& enc
 }
 
 bool ShareStore::withdraw(const QByteArray& token) {
+    return withdraw(std::vector<QByteArray>{token});
+}
+
+bool ShareStore::withdraw(const std::vector<QByteArray>& tokens) {
     std::lock_guard lock(changing_);
     const auto now = catalogue();
-    const SharedItem* found = now->withToken(token);
-    if (!found || found->withdrawn)
-        return found != nullptr;
     std::vector<SharedItem> items = now->items();
-    for (SharedItem& item : items) {
-        if (item.token != token)
+    bool changed = false;
+    bool known = true;
+    for (const QByteArray& token : tokens) {
+        const SharedItem* found = now->withToken(token);
+        known = known && found;
+        if (!found || found->withdrawn)
             continue;
+        SharedItem& item = items[std::size_t(found - now->items().data())];
         item.withdrawn = true;
-        QFile::remove(pathOf(item.fileName));
-        if (!item.thumbnailName.isEmpty())
-            QFile::remove(pathOf(item.thumbnailName));
+        removeFiles(item);
+        changed = true;
     }
-    // The files are gone either way; an index that could not be written keeps the old entry,
-    // whose link then finds no file and answers as withdrawn too.
+    if (!changed)
+        return known;
+    // The files are gone either way; an index that could not be written keeps the old entries,
+    // whose links then find no file and answer as withdrawn too.
     const bool written = writeIndex(items, nullptr);
     publish(std::move(items));
-    return written;
+    return written && known;
 }
 
 bool ShareStore::writeIndex(const std::vector<SharedItem>& items, QString* error) {

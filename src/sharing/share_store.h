@@ -18,7 +18,8 @@ class ShareStore {
 public:
     static constexpr QStringView kIndexName = u"fxsy.json";
 
-    // Reads the index in `folder` (made when the first picture is shared).
+    // The store in `folder`; its index (made when the first picture is shared) is read when the
+    // catalogue is first asked for.
     explicit ShareStore(QString folder);
 
     // Shares a picture given as its encoded file: JPEG, PNG and GIF are kept byte for byte, any
@@ -33,10 +34,13 @@ public:
     std::optional<SharedItem> add(SharedItem reserved, const QByteArray& encoded,
                                   QString* error = nullptr);
     // Takes a picture back: its files are deleted and its link answers that it was withdrawn.
+    // False when it was never shared or the index could not be written.
     bool withdraw(const QByteArray& token);
+    // Takes several back at once, the index written once. False when one of them was never
+    // shared or the index could not be written.
+    bool withdraw(const std::vector<QByteArray>& tokens);
 
     std::shared_ptr<const ShareCatalogue> catalogue() const;
-    QString folder() const { return folder_; }
     // The full path of one of the store's own files (a name from the index).
     QString pathOf(const QString& fileName) const;
 
@@ -44,6 +48,8 @@ private:
     bool writeIndex(const std::vector<SharedItem>& items, QString* error);
     bool taken(const SharedItem& item) const;
     void publish(std::vector<SharedItem> items);
+    // Deletes the item's picture and thumbnail files.
+    void removeFiles(const SharedItem& item) const;
 
     QString folder_;
     // Changes (reserving, adding, withdrawing: the index is written meanwhile) one at a time;
@@ -51,6 +57,6 @@ private:
     // never wait for a write.
     std::mutex changing_;
     mutable std::mutex catalogueLock_;
-    std::shared_ptr<const ShareCatalogue> catalogue_;
+    mutable std::shared_ptr<const ShareCatalogue> catalogue_; // read when first asked for
     std::set<QString> reservedCodes_;
 };

@@ -17,17 +17,12 @@
 #include "sharing/guest_site.h"
 #include "sharing/qr_code.h"
 #include "sharing/share_store.h"
-#include "stop_waiter.h"
+#include "server_program.h"
 
 namespace {
 
 constexpr qint64 kMostPictureBytes = qint64{64} << 20;
 constexpr int kQrModulePixels = 8;
-
-int fail(const QString& message) {
-    std::fprintf(stderr, "guest_page_server: %s\n", qPrintable(message));
-    return 1;
-}
 
 // The whole file, when it is there and no larger than kMostPictureBytes.
 std::optional<QByteArray> readPicture(const QString& path) {
@@ -76,42 +71,39 @@ bool writeQr(const QByteArray& link, const QString& path) {
 } // namespace
 
 int main(int argc, char** argv) {
-    StopWaiter stop; // before Qt or the server start threads
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    ServerProgram program("guest_page_server", argc, argv);
     if (argc < 3 || argc > 4)
-        return fail(QStringLiteral("usage: guest_page_server FOLDER PICTURE [SHEET]"));
+        return program.fail(QStringLiteral("usage: guest_page_server FOLDER PICTURE [SHEET]"));
     const QString folder = QString::fromLocal8Bit(argv[1]);
     const std::optional<QByteArray> picture = readPicture(QString::fromLocal8Bit(argv[2]));
     if (!picture)
-        return fail(QStringLiteral("cannot read the picture (or larger than 64 MB)"));
+        return program.fail(QStringLiteral("cannot read the picture (or larger than 64 MB)"));
     std::optional<QByteArray> sheet;
     if (argc == 4 && !(sheet = readPicture(QString::fromLocal8Bit(argv[3]))))
-        return fail(QStringLiteral("cannot read the sheet (or larger than 64 MB)"));
+        return program.fail(QStringLiteral("cannot read the sheet (or larger than 64 MB)"));
 
     ShareStore store(folder);
     QString error;
     const std::optional<SharedItem> shared =
         store.share(*picture, SharedKind::Picture, QStringLiteral("guest"), &error);
     if (!shared)
-        return fail(error);
+        return program.fail(error);
     std::optional<SharedItem> sharedSheet;
     if (sheet &&
         !(sharedSheet = store.share(*sheet, SharedKind::IdSheet, QStringLiteral("guest"), &error)))
-        return fail(error);
+        return program.fail(error);
     const std::optional<SharedItem> gone =
         store.share(*picture, SharedKind::Picture, QStringLiteral("gone"), &error);
     if (!gone || !store.withdraw(gone->token))
-        return fail(QStringLiteral("cannot share and withdraw the third copy: ") + error);
+        return program.fail(QStringLiteral("cannot share and withdraw the third copy: ") + error);
 
     std::optional<RunningSite> running = startSite(store, &error);
     if (!running)
-        return fail(error);
+        return program.fail(error);
     const QByteArray link = running->baseUrl + "/p/" + shared->token;
     const QString qrPath = folder + QStringLiteral("/qr.png");
     if (!writeQr(link, qrPath))
-        return fail(QStringLiteral("cannot write the QR code"));
+        return program.fail(QStringLiteral("cannot write the QR code"));
 
     QJsonObject description{
         {"port", running->server->port()},
@@ -128,6 +120,6 @@ int main(int argc, char** argv) {
     }
     std::printf("%s\n", QJsonDocument(description).toJson(QJsonDocument::Compact).constData());
     std::fflush(stdout);
-    stop.wait();
+    program.waitForStop();
     return 0;
 }

@@ -92,7 +92,6 @@ void GuestSharing::stopServer() {
     baseUrl_.clear();
     address_.clear();
     lastCheck_ = {};
-    interfaceName_.clear();
 }
 
 void GuestSharing::startServer() {
@@ -118,7 +117,6 @@ void GuestSharing::startServer() {
     }
     baseUrl_ = guestBaseUrl(network->address, port);
     address_ = network->address;
-    interfaceName_ = network->interfaceName;
     status_ = QStringLiteral("客人访问：%1（%2）")
                   .arg(QString::fromLatin1(baseUrl_), network->interfaceName);
 }
@@ -241,13 +239,17 @@ bool GuestSharing::withdraw(const QByteArray& token) {
     return store_->withdraw(token);
 }
 
+bool GuestSharing::withdraw(const std::vector<QByteArray>& tokens) {
+    return store_->withdraw(tokens);
+}
+
 bool GuestSharing::withdrawGroup(const QString& group) {
     if (group.isEmpty())
         return true;
     withdrawnGroups_.insert(group);
-    bool written = true;
+    std::vector<QByteArray> tokens;
     for (const SharedItem& item : store_->catalogue()->items())
         if (item.group == group && !item.withdrawn)
-            written = store_->withdraw(item.token) && written;
-    return written;
+            tokens.push_back(item.token);
+    return store_->withdraw(tokens);
 }

@@ -41,8 +41,6 @@ public:
     BoothSettings::ShareChoices choices() const { return choices_; }
     bool serving() const;
     // Where guests reach the booth ("http://192.168.4.1:8080"); empty when not serving.
-    QByteArray baseUrl() const { return baseUrl_; }
-    QString interfaceName() const { return interfaceName_; }
     std::vector<GuestNetwork> networks() const { return networks_(); }
     // Runs nmcli for the booth's own Wi-Fi (a stand-in in tests).
     CommandRunner hotspotRunner() const { return hotspotRunner_; }
@@ -67,6 +65,8 @@ public:
     SharedItem reserve(SharedKind kind);
     void shareReserved(const SharedItem& reserved, const QByteArray& encoded);
     bool withdraw(const QByteArray& token);
+    // Several at once (the index written once); false when the index could not be written.
+    bool withdraw(const std::vector<QByteArray>& tokens);
     // Withdraws every picture of the guest, also those still being shared; false when the
     // index could not be written.
     bool withdrawGroup(const QString& group);
@@ -117,7 +117,6 @@ private:
     BoothSettings::ShareChoices choices_;
     QByteArray baseUrl_;
     QByteArray address_;
-    QString interfaceName_;
     QString status_;
     QString group_;
     int subjects_ = 0;

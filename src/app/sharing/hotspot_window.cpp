@@ -5,6 +5,7 @@
 
 #include "app/sharing/guest_sharing.h"
 #include "app/sharing/qr_pixmap.h"
+#include "app/sharing/share_texts.h"
 #include "platform/message_service.h"
 #include "sharing/wifi_qr.h"
 #include "ui_hotspot_window.h"
@@ -76,8 +77,9 @@ void HotspotWindow::startWifi() {
     const QString ssid = ui_->编辑框_WiFi名称->text();
     const QString password = ui_->编辑框_WiFi密码->text();
     const QString device = ui_->组合框_无线网卡->currentText();
-    const QString problem = hotspotSsidProblem(ssid).isEmpty() ? hotspotPasswordProblem(password)
-                                                               : hotspotSsidProblem(ssid);
+    QString problem = hotspotSsidProblem(ssid);
+    if (problem.isEmpty())
+        problem = hotspotPasswordProblem(password);
     if (!problem.isEmpty()) {
         messages_.information(this, QStringLiteral("提示"), problem);
         return;
@@ -132,5 +134,5 @@ void HotspotWindow::showWifiCode() {
         qrPixmap(wifi.qrText.toUtf8(), ui_->图片框_WiFi二维码->width()));
     ui_->透明标签_WiFi二维码->setText(wifi.qrText.isEmpty()
                                           ? QStringLiteral("Wi-Fi 未开启")
-                                          : QStringLiteral("连接照相亭 Wi-Fi\n%1").arg(wifi.ssid));
+                                          : share_texts::joinWifi(wifi.ssid));
 }

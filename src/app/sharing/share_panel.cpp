@@ -6,6 +6,7 @@
 
 #include "app/sharing/guest_sharing.h"
 #include "app/sharing/qr_pixmap.h"
+#include "app/sharing/share_texts.h"
 #include "platform/message_service.h"
 
 SharePanel::SharePanel(const SharePanelControls& controls, GuestSharing& sharing,
@@ -43,15 +44,14 @@ void SharePanel::clear() {
 
 void SharePanel::withdrawShown() {
     if (!messages_.question(controls_.window, QStringLiteral("提示"),
-                            QStringLiteral("撤回这位客人的照片吗？\n撤回后链接将显示"
-                                           "“这张照片已被删除”。")))
+                            QStringLiteral("撤回这位客人的照片吗？\n") +
+                                share_texts::afterWithdrawal()))
         return;
     const bool withdrawn = sharing_.withdrawGroup(shownGroup_);
     clear();
     messages_.information(controls_.window, QStringLiteral("提示"),
                           withdrawn ? QStringLiteral("照片已撤回。")
-                                    : QStringLiteral("照片已撤回，但分享索引没有写入"
-                                                     "（磁盘已满或没有权限）。"));
+                                    : share_texts::withdrawnIndexUnwritten());
 }
 
 void SharePanel::showWifi() {
@@ -61,6 +61,6 @@ void SharePanel::showWifi() {
     controls_.wifiQr->setVisible(shown);
     if (!shown)
         return;
-    controls_.wifiText->setText(QStringLiteral("连接照相亭 Wi-Fi\n%1").arg(wifi.ssid));
+    controls_.wifiText->setText(share_texts::joinWifi(wifi.ssid));
     controls_.wifiQr->setPixmap(qrPixmap(wifi.qrText.toUtf8(), controls_.wifiQr->width()));
 }

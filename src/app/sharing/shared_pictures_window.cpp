@@ -5,6 +5,7 @@
 #include <QPixmap>
 
 #include "app/sharing/guest_sharing.h"
+#include "app/sharing/share_texts.h"
 #include "platform/message_service.h"
 #include "sharing/share_store.h"
 #include "ui_shared_pictures_window.h"
@@ -77,16 +78,15 @@ void SharedPicturesWindow::withdrawChosen() {
     const QList<QListWidgetItem*> chosen = ui_->列表_分享的照片->selectedItems();
     if (chosen.isEmpty() ||
         !messages_.question(this, QStringLiteral("提示"),
-                            QStringLiteral("撤回选中的 %1 张照片吗？\n撤回后链接将显示"
-                                           "“这张照片已被删除”。")
-                                .arg(chosen.size())))
+                            QStringLiteral("撤回选中的 %1 张照片吗？\n").arg(chosen.size()) +
+                                share_texts::afterWithdrawal()))
         return;
-    bool written = true;
+    std::vector<QByteArray> tokens;
     for (const QListWidgetItem* line : chosen)
-        written = sharing_.withdraw(line->data(Qt::UserRole).toByteArray()) && written;
+        tokens.push_back(line->data(Qt::UserRole).toByteArray());
+    const bool written = sharing_.withdraw(tokens);
     fill();
     if (!written)
         messages_.information(this, QStringLiteral("提示"),
-                              QStringLiteral("照片已撤回，但分享索引没有写入"
-                                             "（磁盘已满或没有权限）。"));
+                              share_texts::withdrawnIndexUnwritten());
 }
